@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+namespace kestrova {
+
+// The user-defaults store: a dictionary of typed values (qint64 integers, doubles, bools,
+// QString text, QByteArray data, QVariantList arrays, QVariantMap dictionaries) kept as a
+// property-list file. Integers and reals stay apart, so "read as an integer, anything
+// else counts as 0" rules hold. Main thread only.
+class UserDefaults {
+public:
+    // The store of this user: "<config folder>/Kestrova/defaults.plist".
+    static UserDefaults& standard();
+    // Tests: a store on another file; standard() then returns it until reset.
+    static void setStandardPathForTesting(const QString& filePath);
+
+    explicit UserDefaults(const QString& filePath);
+    ~UserDefaults();  // writes pending changes
+
+    // The stored object, or an invalid QVariant when nothing is stored.
+    QVariant object(const QString& key) const;
+    // Stores the value (an invalid QVariant removes the key). Ints of any width are kept
+    // as qint64, floats as double; other kinds outside the list above are refused.
+    void setObject(const QVariant& value, const QString& key);
+    void setValue(const QVariant& value, const QString& key) { setObject(value, key); }
+    void removeObject(const QString& key);
+
+    // Typed readers: the value only when stored with that kind.
+    std::optional<qint64> storedInteger(const QString& key) const;
+    // The stored integer, or 0 when absent or not an integer.
+    qint64 integer(const QString& key) const { return storedInteger(key).value_or(0); }
+    std::optional<QString> string(const QString& key) const;
+    std::optional<QVariantList> array(const QString& key) const;
+    std::optional<QVariantMap> dictionary(const QString& key) const;
+
+    // Writes the file now (atomically); false when it could not be written.
+    bool synchronize();
+    QString filePath() const;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+}  // namespace kestrova

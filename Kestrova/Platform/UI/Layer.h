@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+#include <functional>
+
+class QPainter;
+
+namespace kestrova {
+
+// A painted layer of a view (gradient, shape). The owning view paints its sublayers in
+// order; a change to a layer asks the owner to repaint.
+class Layer {
+public:
+    virtual ~Layer() = default;
+
+    QRectF frame() const { return rect; }
+    void setFrame(const QRectF& frame);
+    qreal cornerRadius() const { return radius; }
+    void setCornerRadius(qreal radius);
+    qreal opacity() const { return alpha; }
+    void setOpacity(qreal opacity);
+    bool isHidden() const { return hidden; }
+    void setHidden(bool hide);
+    // A transform about the layer's centre.
+    QTransform transform() const { return xform; }
+    void setTransform(const QTransform& transform);
+
+    // Paints the layer in the owner's coordinates.
+    void render(QPainter& painter) const;
+
+    // Called by the owning view.
+    void setOnChange(std::function<void()> onChange) { changed = std::move(onChange); }
+
+protected:
+    virtual void paint(QPainter& painter) const = 0;  // in the layer's own coordinates
+    void notify() const;
+
+private:
+    QRectF rect;
+    qreal radius = 0;
+    qreal alpha = 1;
+    bool hidden = false;
+    QTransform xform;
+    std::function<void()> changed;
+};
+
+// A linear gradient; start and end points are unit coordinates of the frame
+// ((0, 0.5) to (1, 0.5) runs left to right).
+class GradientLayer : public Layer {
+public:
+    void setColors(const QList<QColor>& colors);
+    QList<QColor> colors() const { return cols; }
+    // Stops between 0 and 1, one per colour; empty spreads the colours evenly.
+    void setLocations(const QList<qreal>& locations);
+    void setStartPoint(QPointF point);
+    void setEndPoint(QPointF point);
+    QPointF startPoint() const { return start; }
+    QPointF endPoint() const { return end; }
+
+protected:
+    void paint(QPainter& painter) const override;
+
+private:
+    QList<QColor> cols;
+    QList<qreal> stops;
+    QPointF start{0.5, 0};
+    QPointF end{0.5, 1};
+};
+
+enum class LineJoin { Miter, Round, Bevel };
+enum class LineCap { Butt, Round, Square };
+
+// A path filled and stroked, dashed when a dash pattern is set.
+class ShapeLayer : public Layer {
+public:
+    void setPath(const QPainterPath& path);
+    QPainterPath path() const { return shape; }
+    void setFillColor(const QColor& color);  // an invalid colour fills nothing
+    QColor fillColor() const { return fill; }
+    void setStrokeColor(const QColor& color);  // an invalid colour strokes nothing
+    QColor strokeColor() const { return stroke; }
+    void setLineWidth(qreal width);
+    qreal lineWidth() const { return width; }
+    // Lengths in points, alternately painted and skipped ({6, 3}: 6 on, 3 off).
+    void setLineDashPattern(const QList<qreal>& pattern);
+    QList<qreal> lineDashPattern() const { return dashes; }
+    void setLineJoin(LineJoin join);
+    void setLineCap(LineCap cap);
+
+protected:
+    void paint(QPainter& painter) const override;
+
+private:
+    QPainterPath shape;
+    QColor fill = Qt::black;
+    QColor stroke;
+    qreal width = 1;
+    QList<qreal> dashes;
+    LineJoin join = LineJoin::Miter;
+    LineCap cap = LineCap::Butt;
+};
+
+// A rounded-rectangle path over the rectangle, rounding only the given corners
+// (RectCorner bits of View.h).
+QPainterPath roundedRectPath(const QRectF& rect, unsigned corners, qreal radius);
+
+}  // namespace kestrova

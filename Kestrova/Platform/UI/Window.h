@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "Platform/UI/View.h"
+
+namespace kestrova {
+
+class ViewController;
+
+// The application's top-level window: phone-sized (390 x 844), resizable, showing the
+// root controller's view over its whole area and the modal presentations above it.
+class Window : public View {
+    Q_OBJECT
+public:
+    static constexpr int defaultWidth = 390;
+    static constexpr int defaultHeight = 844;
+
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    ViewController* rootViewController() const { return root; }
+    // Replaces the root controller; the old one is deleted later (with what it presents).
+    // The new controller's view fills the window and gets its appearance calls.
+    void setRootViewController(ViewController* controller);
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    // The window showing the widget (nullptr when it is in none).
+    static Window* windowOf(const QWidget* widget);
+    // The application's key window: the last one made key and visible.
+    static Window* keyWindow();
+
+    // The controller on top: the root or the last of its chain of presentations.
+    ViewController* topViewController() const;
+
+    void layoutSubviews() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QPointer<ViewController> root;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,348 @@
+#include "Platform/Foundation/URLSession.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QHostAddress>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSet>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+namespace kestrova {
+
+namespace {
+
+QMutex clockMutex;
+std::function<QDateTime()> testClock;
+
+QDateTime now() {
+    QMutexLocker lock(&clockMutex);
+    return testClock ? testClock() : QDateTime::currentDateTimeUtc();
+}
+
+URLError makeError(int code) {
+    switch (code) {
+    case URLError::Cancelled:
+        return {code, QStringLiteral("cancelled")};
+    case URLError::BadURL:
+        return {code, QStringLiteral("unsupported URL")};
+    case URLError::TimedOut:
+        return {code, QStringLiteral("The request timed out.")};
+    case URLError::UnsupportedURL:
+        return {code, QStringLiteral("unsupported URL")};
+    case URLError::CannotFindHost:
+        return {code, QStringLiteral("A server with the specified hostname could not be found.")};
+    case URLError::CannotConnectToHost:
+        return {code, QStringLiteral("Could not connect to the server.")};
+    case URLError::NetworkConnectionLost:
+        return {code, QStringLiteral("The network connection was lost.")};
+    case URLError::NotConnectedToInternet:
+        return {code, QStringLiteral("The Internet connection appears to be offline.")};
+    case URLError::AppTransportSecurityRequiresSecureConnection:
+        return {code, QStringLiteral("The resource could not be loaded because the App Transport Security policy "
+                                     "requires the use of a secure connection.")};
+    case URLError::SecureConnectionFailed:
+        return {code, QStringLiteral("An SSL error has occurred and a secure connection to the server cannot be made.")};
+    case URLError::ServerCertificateUntrusted:
+        return {code, QStringLiteral("The certificate for this server is invalid.")};
+    default:
+        return {URLError::Unknown, QStringLiteral("An unknown error occurred.")};
+    }
+}
+
+// Qt's own error strings carry the whole URL, key included, so only fixed texts are used.
+URLError errorForReply(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return makeError(URLError::CannotConnectToHost);
+    case QNetworkReply::RemoteHostClosedError:
+        return makeError(URLError::NetworkConnectionLost);
+    case QNetworkReply::HostNotFoundError:
+        return makeError(URLError::CannotFindHost);
+    case QNetworkReply::TimeoutError:
+        return makeError(URLError::TimedOut);
+    case QNetworkReply::OperationCanceledError:
+        return makeError(URLError::Cancelled);
+    case QNetworkReply::SslHandshakeFailedError:
+        return makeError(URLError::ServerCertificateUntrusted);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return makeError(URLError::NotConnectedToInternet);
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::UnknownNetworkError:
+        return makeError(URLError::SecureConnectionFailed);
+    default:
+        return makeError(URLError::Unknown);
+    }
+}
+
+// The cache is keyed by a digest of the URL text: the same text finds the same entry, and
+// the service keys inside the query are never written to disk in clear.
+QUrl cacheKey(const QUrl& url) {
+    const QByteArray digest =
+        QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QUrl(QStringLiteral("https://cache.kestrova.invalid/") + QString::fromLatin1(digest));
+}
+
+constexpr auto storedAtAttribute = QNetworkRequest::User;
+
+class SessionThread : public QThread {
+public:
+    explicit SessionThread(QString cacheDir) : cacheDirectory(std::move(cacheDir)) {}
+
+    QString cacheDirectory;
+    QSemaphore ready;
+    QObject* context = nullptr;
+    QNetworkAccessManager* manager = nullptr;
+    QNetworkDiskCache* cache = nullptr;
+    QSet<QNetworkReply*> live;
+
+protected:
+    void run() override {
+        QObject ctx;
+        QNetworkAccessManager nam;
+        nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        std::unique_ptr<QNetworkDiskCache> diskCache;
+        if (!cacheDirectory.isEmpty()) {
+            diskCache = std::make_unique<QNetworkDiskCache>();
+            QDir().mkpath(cacheDirectory);
+            diskCache->setCacheDirectory(cacheDirectory);
+        }
+        context = &ctx;
+        manager = &nam;
+        cache = diskCache.get();
+        ready.release();
+        exec();
+        // Replies still running at shutdown end without a completion.
+        for (QNetworkReply* reply : std::as_const(live)) {
+            QObject::disconnect(reply, nullptr, nullptr, nullptr);
+            reply->abort();
+        }
+        live.clear();
+        context = nullptr;
+        manager = nullptr;
+        cache = nullptr;
+    }
+};
+
+}  // namespace
+
+struct URLSession::Impl {
+    std::unique_ptr<SessionThread> thread;
+
+    void run(const URLRequest& request, DataTaskCompletion completion);
+    void load(const URLRequest& request, DataTaskCompletion completion);
+    bool answerFromCache(const URLRequest& request, const DataTaskCompletion& completion);
+    void store(const URLRequest& request, const HTTPURLResponse& response, const QByteArray& body);
+};
+
+URLSession& URLSession::shared() {
+    static URLSession* session = [] {
+        auto* s = new URLSession(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/URLCache"));
+        // The worker thread must end while Qt is still up; the object itself stays.
+        qAddPostRoutine([] {
+            URLSession& me = URLSession::shared();
+            if (me.d->thread) {
+                me.d->thread->quit();
+                me.d->thread->wait();
+            }
+        });
+        return s;
+    }();
+    return *session;
+}
+
+std::unique_ptr<URLSession> URLSession::makeDefaultSession() { return std::make_unique<URLSession>(); }
+
+URLSession::URLSession(const QString& cacheDirectory) : d(std::make_unique<Impl>()) {
+    d->thread = std::make_unique<SessionThread>(cacheDirectory);
+    d->thread->setObjectName(QStringLiteral("URLSession"));
+    d->thread->start();
+    d->thread->ready.acquire();
+}
+
+URLSession::~URLSession() {
+    d->thread->quit();
+    d->thread->wait();
+}
+
+QThread* URLSession::delegateThread() const { return d->thread.get(); }
+
+QString URLSession::cacheDirectory() const { return d->thread->cacheDirectory; }
+
+void URLSession::removeAllCachedResponses() {
+    SessionThread* t = d->thread.get();
+    if (!t->isRunning() || !t->context) return;
+    QMetaObject::invokeMethod(
+        t->context,
+        [t] {
+            if (t->cache) t->cache->clear();
+        },
+        QThread::currentThread() == t ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+}
+
+void URLSession::setClockForTesting(std::function<QDateTime()> clock) {
+    QMutexLocker lock(&clockMutex);
+    testClock = std::move(clock);
+}
+
+bool URLSession::isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    QString h = host;
+    if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']'))) h = h.mid(1, h.size() - 2);
+    QHostAddress address;
+    return address.setAddress(h) && address.isLoopback();
+}
+
+void URLSession::dataTask(const URLRequest& request, DataTaskCompletion completion) {
+    SessionThread* t = d->thread.get();
+    if (!t->isRunning() || !t->context) return;
+    Impl* impl = d.get();
+    // Always later, on the session's thread, as the platform's data tasks do.
+    QMetaObject::invokeMethod(
+        t->context, [impl, request, completion = std::move(completion)]() mutable { impl->run(request, std::move(completion)); },
+        Qt::QueuedConnection);
+}
+
+void URLSession::Impl::run(const URLRequest& request, DataTaskCompletion completion) {
+    const QUrl& url = request.url;
+    if (!url.isValid() || url.host().isEmpty()) {
+        completion(std::nullopt, std::nullopt, makeError(URLError::BadURL));
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http")) {
+        if (!URLSession::isLoopbackHost(url.host())) {
+            completion(std::nullopt, std::nullopt, makeError(URLError::AppTransportSecurityRequiresSecureConnection));
+            return;
+        }
+    } else if (scheme != QLatin1String("https")) {
+        completion(std::nullopt, std::nullopt, makeError(URLError::UnsupportedURL));
+        return;
+    }
+    if (request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad && answerFromCache(request, completion))
+        return;
+    load(request, std::move(completion));
+}
+
+bool URLSession::Impl::answerFromCache(const URLRequest& request, const DataTaskCompletion& completion) {
+    QNetworkDiskCache* cache = thread->cache;
+    if (!cache) return false;
+    const QUrl key = cacheKey(request.url);
+    const QNetworkCacheMetaData meta = cache->metaData(key);
+    if (!meta.isValid()) return false;
+    const QNetworkCacheMetaData::AttributesMap attributes = meta.attributes();
+    if (request.maximumCacheAge) {
+        const QDateTime storedAt = attributes.value(storedAtAttribute).toDateTime();
+        if (!storedAt.isValid()) return false;
+        const qint64 age = storedAt.secsTo(now());
+        // A clock set back makes the age negative; such an entry is not trusted either.
+        if (age < 0 || age > *request.maximumCacheAge) return false;
+    }
+    std::unique_ptr<QIODevice> device(cache->data(key));
+    if (!device) return false;
+    const QByteArray body = device->readAll();
+    HTTPURLResponse response;
+    response.url = request.url;
+    response.statusCode = attributes.value(QNetworkRequest::HttpStatusCodeAttribute, 200).toInt();
+    for (const auto& header : meta.rawHeaders()) response.headerFields.insert(header.first.toLower(), header.second);
+    completion(body, response, std::nullopt);
+    return true;
+}
+
+void URLSession::Impl::store(const URLRequest& request, const HTTPURLResponse& response, const QByteArray& body) {
+    QNetworkDiskCache* cache = thread->cache;
+    if (!cache) return;
+    QNetworkCacheMetaData meta;
+    meta.setUrl(cacheKey(request.url));
+    meta.setSaveToDisk(true);
+    const QDateTime storedAt = now();
+    meta.setLastModified(storedAt);
+    QNetworkCacheMetaData::AttributesMap attributes;
+    attributes.insert(QNetworkRequest::HttpStatusCodeAttribute, response.statusCode);
+    attributes.insert(storedAtAttribute, storedAt);
+    meta.setAttributes(attributes);
+    QNetworkCacheMetaData::RawHeaderList headers;
+    const QByteArray contentType = response.headerFields.value("content-type");
+    if (!contentType.isEmpty()) headers.append({QByteArray("Content-Type"), contentType});
+    meta.setRawHeaders(headers);
+    cache->remove(meta.url());
+    QIODevice* device = cache->prepare(meta);
+    if (!device) return;
+    device->write(body);
+    cache->insert(device);
+}
+
+void URLSession::Impl::load(const URLRequest& request, DataTaskCompletion completion) {
+    SessionThread* t = thread.get();
+    QNetworkRequest req(request.url);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    QNetworkReply* reply = t->manager->get(req);
+    t->live.insert(reply);
+
+    // The timeout counts time without progress, as the platform's timeoutInterval does.
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    const double ms = std::clamp(request.timeoutInterval * 1000.0, 1.0, 24.0 * 3600 * 1000);
+    timer->setInterval(int(ms));
+    auto timedOut = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, [timer] { timer->start(); });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, [timer] { timer->start(); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, [timer] { timer->start(); });
+    timer->start();
+
+    QObject::connect(reply, &QNetworkReply::finished, t->context,
+                     [this, t, reply, timedOut, request, completion = std::move(completion)] {
+                         t->live.remove(reply);
+                         reply->deleteLater();
+                         const QNetworkReply::NetworkError error = reply->error();
+                         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                         std::optional<HTTPURLResponse> response;
+                         if (status.isValid()) {
+                             HTTPURLResponse r;
+                             r.url = request.url;
+                             r.statusCode = status.toInt();
+                             for (const auto& header : reply->rawHeaderPairs())
+                                 r.headerFields.insert(header.first.toLower(), header.second);
+                             response = r;
+                         }
+                         if (*timedOut) {
+                             completion(std::nullopt, response, makeError(URLError::TimedOut));
+                             return;
+                         }
+                         // Network-level failures (codes below 200) and protocol failures without an
+                         // HTTP answer are transport errors; HTTP error statuses are answers.
+                         const int code = int(error);
+                         const bool transport = error != QNetworkReply::NoError &&
+                                                (code < 200 || (code >= 300 && code < 400 && !response));
+                         if (transport || (!response && error != QNetworkReply::NoError)) {
+                             completion(std::nullopt, response, errorForReply(error));
+                             return;
+                         }
+                         const QByteArray body = reply->readAll();
+                         if (response && request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
+                             response->statusCode >= 200 && response->statusCode < 300)
+                             store(request, *response, body);
+                         completion(body, response, std::nullopt);
+                     });
+}
+
+}  // namespace kestrova

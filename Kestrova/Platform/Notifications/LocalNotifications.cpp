@@ -1,0 +1,50 @@
+#include "Platform/Notifications/LocalNotifications.h"
+
+#include <QPointer>
+
+#include "Platform/Notifications/UserNotificationCenter.h"
+
+namespace kestrova {
+
+namespace {
+QPointer<UserNotificationCenter> testCenter;
+bool testCenterSet = false;
+
+UserNotificationCenter& center() {
+    if (testCenterSet && testCenter) return *testCenter;
+    return UserNotificationCenter::current();
+}
+}  // namespace
+
+void LocalNotifications::registerUserNotificationSettings(int types) {
+    Q_UNUSED(types);
+    center().startDelivery();
+}
+
+bool LocalNotifications::scheduleLocalNotification(const LocalNotification& notification) {
+    if (!notification.fireDate) return false;
+    NotificationRequest request;
+    request.fireDate = *notification.fireDate;
+    request.timeZone = notification.timeZone;
+    request.body = notification.alertBody;
+    request.action = notification.alertAction;
+    request.sound = notification.soundName;
+    request.badge = notification.applicationIconBadgeNumber;
+    return center().add(request);
+}
+
+void LocalNotifications::cancelAllLocalNotifications() { center().removeAllPendingNotificationRequests(); }
+
+QList<LocalNotification> LocalNotifications::scheduledLocalNotifications() {
+    QList<LocalNotification> list;
+    for (const NotificationRequest& r : center().pendingNotificationRequests())
+        list.append({r.fireDate, r.timeZone, r.body, r.action, r.sound, r.badge});
+    return list;
+}
+
+void LocalNotifications::setCenterForTesting(UserNotificationCenter* c) {
+    testCenter = c;
+    testCenterSet = c != nullptr;
+}
+
+}  // namespace kestrova

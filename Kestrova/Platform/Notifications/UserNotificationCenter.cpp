@@ -1,0 +1,112 @@
+#include "Platform/Notifications/UserNotificationCenter.h"
+
+#include <QDateTime>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Foundation/Dispatch.h"
+
+namespace kestrova {
+
+namespace {
+// The timer also wakes at least this often, so a clock change or a suspended machine
+// never holds a due reminder back for long.
+constexpr double maxWaitSeconds = 60;
+}  // namespace
+
+UserNotificationCenter& UserNotificationCenter::current() {
+    static UserNotificationCenter* center = [] {
+        auto* c = new UserNotificationCenter(
+            ReminderStore::defaultPath(), [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; },
+            std::make_unique<DesktopNotifier>());
+        c->startDelivery();
+        return c;
+    }();
+    return *center;
+}
+
+UserNotificationCenter::UserNotificationCenter(const QString& storePath, Clock clock,
+                                               std::unique_ptr<DesktopNotifier> notifier, QObject* parent)
+    : QObject(parent), reminders(storePath), clock(std::move(clock)), notifier(std::move(notifier)) {
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [this] { deliverDueRequests(); });
+}
+
+UserNotificationCenter::~UserNotificationCenter() = default;
+
+void UserNotificationCenter::requestAuthorization(int options, std::function<void(bool, QString)> completion) {
+    Q_UNUSED(options);
+    if (!completion) return;
+    dispatchMain([completion = std::move(completion)] { completion(true, QString()); });
+}
+
+bool UserNotificationCenter::add(NotificationRequest request) {
+    if (request.identifier.isEmpty()) request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool ok = reminders.update([&](ReminderStore::Contents& c) {
+        c.pending.removeIf([&](const NotificationRequest& r) { return r.identifier == request.identifier; });
+        c.pending.append(request);
+    });
+    if (timer.isActive() || delivering) armTimer();
+    return ok;
+}
+
+QList<NotificationRequest> UserNotificationCenter::pendingNotificationRequests() const {
+    return reminders.read().pending;
+}
+
+QList<DeliveredNotification> UserNotificationCenter::deliveredNotifications() const {
+    return reminders.read().delivered;
+}
+
+void UserNotificationCenter::removeAllPendingNotificationRequests() {
+    reminders.update([](ReminderStore::Contents& c) { c.pending.clear(); });
+}
+
+void UserNotificationCenter::removeAllDeliveredNotifications() {
+    reminders.update([](ReminderStore::Contents& c) { c.delivered.clear(); });
+}
+
+int UserNotificationCenter::deliverDueRequests() {
+    delivering = true;
+    QList<NotificationRequest> due;
+    const double now = clock();
+    const bool written = reminders.update([&](ReminderStore::Contents& c) {
+        due.clear();
+        QList<NotificationRequest> later;
+        for (const NotificationRequest& r : c.pending) {
+            if (r.fireDate <= now) {
+                due.append(r);
+                c.delivered.append({r, now});
+            } else {
+                later.append(r);
+            }
+        }
+        c.pending = later;
+    });
+    // Nothing is shown unless the store recorded it as delivered; the next wake retries.
+    if (!written) due.clear();
+    std::sort(due.begin(), due.end(),
+              [](const NotificationRequest& a, const NotificationRequest& b) { return a.fireDate < b.fireDate; });
+    for (const NotificationRequest& r : due) {
+        if (notifier) notifier->notify(r);
+        emit notificationDelivered(r);
+    }
+    armTimer();
+    return int(due.size());
+}
+
+void UserNotificationCenter::startDelivery() {
+    delivering = true;
+    timer.start(0);
+}
+
+void UserNotificationCenter::armTimer() {
+    const QList<NotificationRequest> pending = reminders.read().pending;
+    double wait = maxWaitSeconds;
+    const double now = clock();
+    for (const NotificationRequest& r : pending) wait = std::min(wait, std::max(0.0, r.fireDate - now));
+    timer.start(int(std::ceil(wait * 1000)));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "Platform/Notifications/DesktopNotifier.h"
+#include "Platform/Notifications/NotificationRequest.h"
+#include "Platform/Notifications/ReminderStore.h"
+
+namespace kestrova {
+
+// The application's local notifications: permission, pending requests and delivered
+// notifications. Pending requests live in a ReminderStore file; while the application
+// runs, each one is delivered when its fire date comes, through the desktop's
+// notification service. A request whose fire date passed while the application was not
+// running is delivered once at the next start. Delivery removes the request from the
+// pending list in the same write that records it as delivered, so it is shown once.
+// Main thread only.
+class UserNotificationCenter : public QObject {
+    Q_OBJECT
+public:
+    enum AuthorizationOption { Badge = 1, Sound = 2, Alert = 4 };
+    using Clock = std::function<double()>;  // seconds since 1970
+
+    // The application's centre on the default store and the session bus; delivery starts
+    // on first use.
+    static UserNotificationCenter& current();
+
+    UserNotificationCenter(const QString& storePath, Clock clock, std::unique_ptr<DesktopNotifier> notifier,
+                           QObject* parent = nullptr);
+    ~UserNotificationCenter() override;
+
+    // The desktop asks nobody, so permission is always granted; the completion runs later
+    // on the main thread with (granted, error text).
+    void requestAuthorization(int options, std::function<void(bool, QString)> completion);
+
+    // Adds (or, with the same identifier, replaces) a pending request; an empty identifier
+    // gets a new one. False when the store could not be written.
+    bool add(NotificationRequest request);
+    QList<NotificationRequest> pendingNotificationRequests() const;
+    QList<DeliveredNotification> deliveredNotifications() const;
+    void removeAllPendingNotificationRequests();
+    void removeAllDeliveredNotifications();
+
+    // Delivers every pending request that is due now and arms the timer for the next one.
+    // Returns the number delivered.
+    int deliverDueRequests();
+    // Starts timed delivery: due requests (also those missed while not running) are
+    // delivered on the next turn of the event loop.
+    void startDelivery();
+    const ReminderStore& store() const { return reminders; }
+
+signals:
+    void notificationDelivered(const kestrova::NotificationRequest& request);
+
+private:
+    void armTimer();
+
+    ReminderStore reminders;
+    Clock clock;
+    std::unique_ptr<DesktopNotifier> notifier;
+    QTimer timer;
+    bool delivering = false;
+};
+
+}  // namespace kestrova

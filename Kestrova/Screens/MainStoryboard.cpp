@@ -1,0 +1,11 @@
+#include "Screens/MainStoryboard.h"
+
+#include "Platform/UI/Storyboard.h"
+
+namespace kestrova {
+
+void registerMainStoryboard() {
+    // Filled in as the screens land.
+}
+
+}  // namespace kestrova

@@ -57,12 +57,15 @@ public:
     void runDismissal(bool animated, std::function<void()> done);
     void layoutContainer();
     TransitionCoordinator* coordinator() const { return activeCoordinator.get(); }
+    bool isDismissing() const { return dismissing; }
 
 private:
     QPointer<ViewController> presentedVC;
     QPointer<ViewController> presentingVC;
     QPointer<View> container;
     std::unique_ptr<TransitionCoordinator> activeCoordinator;
+    bool dismissing = false;
+    QSizeF lastPresentedSize;
 };
 
 // The default sheet: the presented view in the lower part of the container with rounded

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Platform/UI/Layer.h"
+#include "Platform/UI/ViewController.h"
 
 namespace kestrova {
 
@@ -70,7 +71,12 @@ public:
     // Tree.
     void addSubview(QWidget* view);
     void insertSubview(QWidget* view, int index);
-    void removeFromSuperview();  // detaches and deletes the view later
+    // Detaches the view; it is deleted when the event loop comes back unless it was added
+    // to another view by then (as a removed view goes unless someone keeps it). Follow a
+    // view that may be removed with a QPointer.
+    void removeFromSuperview();
+    // Detaches the view without deleting it: the caller owns it now (to add it elsewhere).
+    void detachFromSuperview();
     QList<QWidget*> subviews() const;  // QWidget children in z-order, bottom first
     View* superview() const;
     void bringSubviewToFront(QWidget* view);
@@ -89,7 +95,8 @@ public:
     // Alpha 0...1; changes inside View::animate fade over the animation's duration.
     qreal alpha() const { return opacity; }
     void setAlpha(qreal alpha);
-    bool isHidden() const { return QWidget::isHidden(); }
+    // Hidden by setHidden(true) (not merely not shown yet).
+    bool isHidden() const;
     void setHidden(bool hidden) { setVisible(!hidden); }
     int tag() const { return viewTag; }
     void setTag(int tag) { viewTag = tag; }

@@ -21,6 +21,8 @@ enum class ModalPresentationStyle {
     Automatic = PageSheet,
 };
 
+enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
+
 // Supplies the presentation controller of a screen presented with the custom style.
 class ViewControllerTransitioningDelegate {
 public:
@@ -61,6 +63,8 @@ public:
     // Modal presentation.
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle = style; }
+    ModalTransitionStyle modalTransitionStyle() const { return transitionStyle; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { transitionStyle = style; }
     ViewControllerTransitioningDelegate* transitioningDelegate() const { return transitioning; }
     void setTransitioningDelegate(ViewControllerTransitioningDelegate* delegate) { transitioning = delegate; }
 
@@ -75,7 +79,7 @@ public:
 
     ViewController* presentedViewController() const { return presented; }
     ViewController* presentingViewController() const { return presenting; }
-    PresentationController* presentationController() const { return presentation; }
+    PresentationController* presentationController() const;
     // Set while an animated presentation or dismissal of this controller runs.
     TransitionCoordinator* transitionCoordinator() const;
 
@@ -92,6 +96,7 @@ private:
     QPointer<View> loadedView;
     QString screenTitle;
     ModalPresentationStyle presentationStyle = ModalPresentationStyle::Automatic;
+    ModalTransitionStyle transitionStyle = ModalTransitionStyle::CoverVertical;
     ViewControllerTransitioningDelegate* transitioning = nullptr;
     QPointer<ViewController> presented;
     QPointer<ViewController> presenting;

@@ -1,0 +1,191 @@
+#include "Platform/UI/Layer.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+
+#include "Platform/UI/View.h"
+
+namespace kestrova {
+
+void Layer::setFrame(const QRectF& frame) {
+    if (rect == frame) return;
+    rect = frame;
+    notify();
+}
+
+void Layer::setCornerRadius(qreal r) {
+    radius = r;
+    notify();
+}
+
+void Layer::setOpacity(qreal o) {
+    alpha = std::clamp<qreal>(o, 0, 1);
+    notify();
+}
+
+void Layer::setHidden(bool hide) {
+    hidden = hide;
+    notify();
+}
+
+void Layer::setTransform(const QTransform& t) {
+    xform = t;
+    notify();
+}
+
+void Layer::notify() const {
+    if (changed) changed();
+}
+
+void Layer::render(QPainter& painter) const {
+    if (hidden || alpha <= 0 || rect.isEmpty()) return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * alpha);
+    painter.translate(rect.topLeft());
+    if (!xform.isIdentity()) {
+        const QPointF c(rect.width() / 2, rect.height() / 2);
+        painter.translate(c);
+        painter.setTransform(xform, true);
+        painter.translate(-c);
+    }
+    if (radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    paint(painter);
+    painter.restore();
+}
+
+void GradientLayer::setColors(const QList<QColor>& colors) {
+    cols = colors;
+    notify();
+}
+
+void GradientLayer::setLocations(const QList<qreal>& locations) {
+    stops = locations;
+    notify();
+}
+
+void GradientLayer::setStartPoint(QPointF p) {
+    start = p;
+    notify();
+}
+
+void GradientLayer::setEndPoint(QPointF p) {
+    end = p;
+    notify();
+}
+
+void GradientLayer::paint(QPainter& painter) const {
+    if (cols.isEmpty()) return;
+    const QSizeF s = frame().size();
+    const QRectF area(QPointF(0, 0), s);
+    if (cols.size() == 1) {
+        painter.fillRect(area, cols.front());
+        return;
+    }
+    QLinearGradient g(QPointF(start.x() * s.width(), start.y() * s.height()),
+                      QPointF(end.x() * s.width(), end.y() * s.height()));
+    const bool useStops = stops.size() == cols.size();
+    for (int i = 0; i < cols.size(); ++i) {
+        const qreal at = useStops ? std::clamp<qreal>(stops[i], 0, 1) : qreal(i) / (cols.size() - 1);
+        g.setColorAt(at, cols[i]);
+    }
+    painter.fillRect(area, g);
+}
+
+void ShapeLayer::setPath(const QPainterPath& p) {
+    shape = p;
+    notify();
+}
+
+void ShapeLayer::setFillColor(const QColor& c) {
+    fill = c;
+    notify();
+}
+
+void ShapeLayer::setStrokeColor(const QColor& c) {
+    stroke = c;
+    notify();
+}
+
+void ShapeLayer::setLineWidth(qreal w) {
+    width = w;
+    notify();
+}
+
+void ShapeLayer::setLineDashPattern(const QList<qreal>& pattern) {
+    dashes = pattern;
+    notify();
+}
+
+void ShapeLayer::setLineJoin(LineJoin j) {
+    join = j;
+    notify();
+}
+
+void ShapeLayer::setLineCap(LineCap c) {
+    cap = c;
+    notify();
+}
+
+void ShapeLayer::paint(QPainter& painter) const {
+    if (shape.isEmpty()) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (fill.isValid() && fill.alpha() > 0) painter.fillPath(shape, fill);
+    if (stroke.isValid() && stroke.alpha() > 0 && width > 0) {
+        QPen pen(stroke, width);
+        pen.setJoinStyle(join == LineJoin::Round   ? Qt::RoundJoin
+                         : join == LineJoin::Bevel ? Qt::BevelJoin
+                                                   : Qt::MiterJoin);
+        pen.setCapStyle(cap == LineCap::Round ? Qt::RoundCap : cap == LineCap::Square ? Qt::SquareCap : Qt::FlatCap);
+        // Qt's dash lengths are in units of the pen width; ours are in points.
+        QList<qreal> pattern;
+        for (qreal d : dashes) pattern.append(std::max<qreal>(d, 0.01) / width);
+        if (pattern.size() % 2 == 1) pattern += pattern;  // an odd list repeats, as on the platform
+        if (!pattern.isEmpty()) pen.setDashPattern(pattern);
+        painter.strokePath(shape, pen);
+    }
+}
+
+QPainterPath roundedRectPath(const QRectF& r, unsigned corners, qreal radius) {
+    QPainterPath p;
+    radius = std::clamp<qreal>(radius, 0, std::min(r.width(), r.height()) / 2);
+    if (radius <= 0 || corners == 0) {
+        p.addRect(r);
+        return p;
+    }
+    const qreal d = radius * 2;
+    const auto has = [corners](unsigned c) { return (corners & c) != 0; };
+    if (has(RectCornerTopLeft)) {
+        p.moveTo(r.left(), r.top() + radius);
+        p.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
+    } else {
+        p.moveTo(r.topLeft());
+    }
+    if (has(RectCornerTopRight)) {
+        p.lineTo(r.right() - radius, r.top());
+        p.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
+    } else {
+        p.lineTo(r.topRight());
+    }
+    if (has(RectCornerBottomRight)) {
+        p.lineTo(r.right(), r.bottom() - radius);
+        p.arcTo(QRectF(r.right() - d, r.bottom() - d, d, d), 0, -90);
+    } else {
+        p.lineTo(r.bottomRight());
+    }
+    if (has(RectCornerBottomLeft)) {
+        p.lineTo(r.left() + radius, r.bottom());
+        p.arcTo(QRectF(r.left(), r.bottom() - d, d, d), 270, -90);
+    } else {
+        p.lineTo(r.bottomLeft());
+    }
+    p.closeSubpath();
+    return p;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,131 @@
+#include "Platform/UI/ViewController.h"
+
+#include <QDebug>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "Platform/UI/PresentationController.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/Window.h"
+
+namespace kestrova {
+
+ViewController::ViewController(QObject* parent) : QObject(parent) {}
+
+ViewController::~ViewController() {
+    // The presented chain goes first, so its containers leave the window with it.
+    delete presented.data();
+    delete loadedView.data();
+}
+
+View* ViewController::view() {
+    if (!loadedView && !loading) {
+        loading = true;
+        loadView();
+        if (!loadedView) setView(new View());
+        loading = false;
+        viewDidLoad();
+    }
+    return loadedView;
+}
+
+void ViewController::setView(View* v) {
+    if (loadedView && loadedView != v) loadedView->owner = nullptr;
+    loadedView = v;
+    if (v) v->owner = this;
+}
+
+void ViewController::loadView() { setView(new View()); }
+
+TransitionCoordinator* ViewController::transitionCoordinator() const {
+    return presentation ? presentation->coordinator() : nullptr;
+}
+
+void ViewController::beginAppearance(bool animated) { viewWillAppear(animated); }
+
+void ViewController::endAppearance(bool animated) { viewDidAppear(animated); }
+
+void ViewController::presentViewController(ViewController* controller, bool animated,
+                                           std::function<void()> completion) {
+    if (!controller || controller == this) return;
+    if (presented) {
+        qWarning() << "present: the controller already presents a screen";
+        return;
+    }
+    Window* window = isViewLoaded() ? Window::windowOf(loadedView) : nullptr;
+    if (!window) {
+        qWarning() << "present: the presenting view is not in a window";
+        return;
+    }
+    controller->setParent(this);
+    presented = controller;
+    controller->presenting = this;
+
+    PresentationController* pc = nullptr;
+    const ModalPresentationStyle style = controller->modalPresentationStyle();
+    if (style == ModalPresentationStyle::Custom && controller->transitioningDelegate())
+        pc = controller->transitioningDelegate()->presentationControllerForPresented(controller, this, this);
+    if (!pc) {
+        if (style == ModalPresentationStyle::FullScreen || style == ModalPresentationStyle::OverFullScreen)
+            pc = new PresentationController(controller, this);
+        else
+            pc = new SheetPresentationController(controller, this);
+    }
+    pc->setParent(controller);
+    controller->presentation = pc;
+
+    const bool coversPresenter = style == ModalPresentationStyle::FullScreen;
+    if (coversPresenter) viewWillDisappear(animated);
+    controller->view();
+    controller->beginAppearance(animated);
+    QPointer<ViewController> self(this);
+    QPointer<ViewController> shown(controller);
+    pc->runPresentation(animated, [self, shown, animated, coversPresenter, completion = std::move(completion)] {
+        if (shown) shown->endAppearance(animated);
+        if (self && coversPresenter) self->viewDidDisappear(animated);
+        if (completion) completion();
+    });
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+    ViewController* target = presented ? presented.data() : this;
+    ViewController* from = presented ? this : presenting.data();
+    if (!from || !target->presentation || target->presentation->isDismissing()) {
+        // Nothing to dismiss: the completion still runs, later, as after a dismissal.
+        if (completion) QTimer::singleShot(0, qApp, std::move(completion));
+        return;
+    }
+    // Whatever the target presents goes with it, at once.
+    if (target->presented) {
+        ViewController* inner = target->presented;
+        inner->presentation->runDismissal(false, {});
+        inner->finishDismissal({});
+    }
+    const bool covered = target->modalPresentationStyle() == ModalPresentationStyle::FullScreen;
+    if (covered) from->viewWillAppear(animated);
+    target->viewWillDisappear(animated);
+    QPointer<ViewController> self(target);
+    QPointer<ViewController> under(from);
+    target->presentation->runDismissal(
+        animated, [self, under, animated, covered, completion = std::move(completion)]() mutable {
+            if (self) {
+                self->viewDidDisappear(animated);
+                self->finishDismissal({});
+            }
+            if (under && covered) under->viewDidAppear(animated);
+            if (completion) completion();
+        });
+}
+
+void ViewController::finishDismissal(std::function<void()> completion) {
+    if (presenting && presenting->presented == this) presenting->presented = nullptr;
+    presenting = nullptr;
+    deleteLater();
+    if (completion) completion();
+}
+
+}  // namespace kestrova
+
+namespace kestrova {
+PresentationController* ViewController::presentationController() const { return presentation; }
+}  // namespace kestrova

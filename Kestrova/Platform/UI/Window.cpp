@@ -1,0 +1,95 @@
+#include "Platform/UI/Window.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/ViewController.h"
+
+namespace kestrova {
+
+namespace {
+QPointer<Window> g_keyWindow;
+}
+
+Window::Window(QWidget* parent) : View(parent) {
+    resize(defaultWidth, defaultHeight);
+    setMinimumSize(280, 480);
+    setWindowTitle(QStringLiteral("Kestrova"));
+    setBackgroundColor(Qt::black);
+}
+
+Window::~Window() {
+    if (g_keyWindow == this) g_keyWindow = nullptr;
+    delete root.data();
+}
+
+void Window::setRootViewController(ViewController* controller) {
+    if (controller == root) return;
+    ViewController* old = root;
+    root = controller;
+    if (controller) {
+        controller->setParent(this);
+        View* v = controller->view();
+        const bool appearing = isVisible();
+        if (appearing) controller->viewWillAppear(false);
+        v->setFrame(bounds());
+        v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+        addSubview(v);
+        v->lower();
+        if (appearing) {
+            QPointer<ViewController> c(controller);
+            QTimer::singleShot(0, this, [c] {
+                if (c) c->viewDidAppear(false);
+            });
+        }
+    }
+    if (old) {
+        // The old screen and whatever it presents leave the window now and go later (the
+        // caller may be running inside one of its methods).
+        old->setParent(nullptr);
+        if (old->isViewLoaded()) old->view()->hide();
+        old->deleteLater();
+    }
+}
+
+void Window::makeKeyAndVisible() {
+    g_keyWindow = this;
+    const bool wasVisible = isVisible();
+    if (root && !wasVisible) root->viewWillAppear(false);
+    show();
+    raise();
+    activateWindow();
+    if (root && !wasVisible) {
+        QPointer<ViewController> c(root);
+        QTimer::singleShot(0, this, [c] {
+            if (c) c->viewDidAppear(false);
+        });
+    }
+}
+
+bool Window::isKeyWindow() const { return g_keyWindow == this; }
+
+Window* Window::windowOf(const QWidget* widget) {
+    if (!widget) return nullptr;
+    return qobject_cast<Window*>(widget->window());
+}
+
+Window* Window::keyWindow() { return g_keyWindow; }
+
+ViewController* Window::topViewController() const {
+    ViewController* top = root;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return top;
+}
+
+void Window::layoutSubviews() {
+    if (root && root->isViewLoaded()) root->view()->setFrame(bounds());
+}
+
+void Window::changeEvent(QEvent* event) {
+    View::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Application::shared().becomeActive();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+namespace kestrova {
+
+// A saved city: {"name": text, "lat": double, "lon": double} (degrees).
+using SavedCity = QVariantMap;
+
+// The saved cities as the screens show them: a "Current Place" entry (at 0, 0) first,
+// then the stored cities under "citiesList", newest first. A stored value that is not a
+// list of dictionaries reads as no cities.
+QList<SavedCity> loadSavedCities();
+// Stores a list shaped like loadSavedCities() gives it: its first entry is left out.
+void saveCities(const QList<SavedCity>& cities);
+// Puts the city first among the stored cities, dropping any saved city at the same place
+// (both coordinates within 0.0001 degrees).
+void addSavedCity(const SavedCity& city);
+
+// A coordinate of a saved city as a number: a stored real or integer, nothing for text,
+// bools or anything else.
+std::optional<double> savedCityNumber(const QVariant& value);
+
+}  // namespace kestrova

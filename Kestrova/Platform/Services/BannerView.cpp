@@ -11,8 +11,8 @@ void BannerView::loadRequest(const AdRequest& request) {
     ++loads;
     QPointer<BannerView> self(this);
     dispatchMain([self] {
-        if (!self || !self->delegate) return;
-        self->delegate->bannerViewDidFailToReceiveAd(
+        if (!self || !self->delegate()) return;
+        self->delegate()->bannerViewDidFailToReceiveAd(
             self, AdError{noFillErrorCode, QStringLiteral("No ad network is reachable on this platform.")});
     });
 }

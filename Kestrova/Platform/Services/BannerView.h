@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Platform/Services/AdRequest.h"
+#include "Platform/Services/WeakDelegate.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/PresentationController.h"
 #include "Platform/UI/ViewController.h"
@@ -34,8 +35,9 @@ public:
     QSizeF adSize() const { return size; }
     QString adUnitID;
     QPointer<ViewController> rootViewController;
-    // Held weakly: the delegate must outlive the banner or clear this first.
-    BannerViewDelegate* delegate = nullptr;
+    // Held weakly (cleared by itself when the delegate is a QObject that goes away).
+    BannerViewDelegate* delegate() const { return weakDelegate.get(); }
+    void setDelegate(BannerViewDelegate* delegate) { weakDelegate.set(delegate); }
 
     void loadRequest(const AdRequest& request);
     // The request of the last load, if any.
@@ -46,6 +48,7 @@ public:
 
 private:
     QSizeF size;
+    WeakDelegate<BannerViewDelegate> weakDelegate;
     std::optional<AdRequest> loaded;
     int loads = 0;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "Platform/Foundation/DateTime.h"
+
+namespace kestrova {
+
+// Class-level local-notification helper of the forecast and legacy screens.
+class PushManager {
+public:
+    PushManager() = delete;
+
+    // Registers alert, badge and sound notifications and cancels every scheduled one.
+    static void initPush();
+    // Schedules one notification with the text at the fire date; a fire date already
+    // passed is skipped with a console line. True when it was scheduled.
+    static bool scheduleLocalPush(const QString& text, Date fireDate);
+
+    // Tests: fix the present moment (an empty function restores the clock).
+    static void setNowForTesting(std::function<Date()> now);
+    static Date now();
+};
+
+}  // namespace kestrova

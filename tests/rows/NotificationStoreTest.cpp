@@ -1,0 +1,197 @@
+// Pending reminders on disk: they survive a restart, are delivered once when due (also
+// when the time passed while nothing ran), and never twice, even with two running copies.
+#include <QDBusConnection>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Platform/Notifications/DesktopNotifier.h"
+#include "Platform/Notifications/LocalNotifications.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
+
+using namespace kestrova;
+
+namespace {
+
+// Counts what reaches the desktop instead of calling a notification service.
+class RecordingNotifier : public DesktopNotifier {
+public:
+    explicit RecordingNotifier(QStringList* shown) : DesktopNotifier(QDBusConnection(QString())), shown(shown) {}
+    bool notify(const NotificationRequest& request) override {
+        shown->append(request.body);
+        return true;
+    }
+    QStringList* shown;
+};
+
+NotificationRequest reminder(const QString& body, double fireDate) {
+    NotificationRequest r;
+    r.body = body;
+    r.fireDate = fireDate;
+    r.timeZone = "Asia/Riyadh";
+    r.action = "Show";
+    r.sound = "default";
+    r.badge = 1;
+    return r;
+}
+
+class NotificationStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<UserNotificationCenter> makeCenter() {
+        return std::make_unique<UserNotificationCenter>(path(), [this] { return now; },
+                                                        std::make_unique<RecordingNotifier>(&shown));
+    }
+    QString path() const { return dir.filePath("Kestrova/reminders.json"); }
+
+    QTemporaryDir dir;
+    double now = 1'700'000'000;
+    QStringList shown;
+};
+
+TEST_F(NotificationStoreTest, PendingRequestsSurviveARestartWithEveryField) {
+    {
+        auto center = makeCenter();
+        ASSERT_TRUE(center->add(reminder("Mon: light rain, Max 24°, Min 18°", now + 3600)));
+        ASSERT_TRUE(center->add(reminder("Tue: clear sky, Max 30°, Min 20°", now + 90000)));
+    }
+    auto restarted = makeCenter();
+    const QList<NotificationRequest> pending = restarted->pendingNotificationRequests();
+    ASSERT_EQ(pending.size(), 2);
+    EXPECT_EQ(pending[0].body, "Mon: light rain, Max 24°, Min 18°");
+    EXPECT_EQ(pending[0].fireDate, now + 3600);
+    EXPECT_EQ(pending[0].timeZone, "Asia/Riyadh");
+    EXPECT_EQ(pending[0].action, "Show");
+    EXPECT_EQ(pending[0].sound, "default");
+    EXPECT_EQ(pending[0].badge, 1);
+    EXPECT_FALSE(pending[0].identifier.isEmpty());
+    EXPECT_NE(pending[0].identifier, pending[1].identifier);
+}
+
+TEST_F(NotificationStoreTest, DueRequestIsDeliveredOnceAndMovesToDelivered) {
+    auto center = makeCenter();
+    center->add(reminder("due", now));
+    center->add(reminder("later", now + 60));
+
+    EXPECT_EQ(center->deliverDueRequests(), 1);
+    EXPECT_EQ(center->deliverDueRequests(), 0);
+    EXPECT_EQ(shown, QStringList{"due"});
+    ASSERT_EQ(center->pendingNotificationRequests().size(), 1);
+    EXPECT_EQ(center->pendingNotificationRequests()[0].body, "later");
+    ASSERT_EQ(center->deliveredNotifications().size(), 1);
+    EXPECT_EQ(center->deliveredNotifications()[0].request.body, "due");
+
+    now += 60;
+    EXPECT_EQ(center->deliverDueRequests(), 1);
+    EXPECT_EQ(shown, (QStringList{"due", "later"}));
+    EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+}
+
+TEST_F(NotificationStoreTest, ReminderMissedWhileClosedIsDeliveredOnceAtStart) {
+    makeCenter()->add(reminder("missed", now + 10));
+    now += 3600;  // the application was closed when the reminder was due
+
+    auto first = makeCenter();
+    QSignalSpy spy(first.get(), &UserNotificationCenter::notificationDelivered);
+    first->startDelivery();
+    ASSERT_TRUE(spy.wait(2000));
+    EXPECT_EQ(shown, QStringList{"missed"});
+    first.reset();
+
+    auto second = makeCenter();
+    QSignalSpy again(second.get(), &UserNotificationCenter::notificationDelivered);
+    second->startDelivery();
+    QTest::qWait(100);
+    EXPECT_EQ(again.count(), 0);
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(NotificationStoreTest, TwoRunningCopiesDeliverAReminderOnlyOnce) {
+    auto a = makeCenter();
+    auto b = makeCenter();
+    a->add(reminder("once", now - 1));
+    EXPECT_EQ(a->deliverDueRequests() + b->deliverDueRequests(), 1);
+    EXPECT_EQ(shown, QStringList{"once"});
+}
+
+TEST_F(NotificationStoreTest, TimerDeliversWhenTheFireDateComes) {
+    auto center = std::make_unique<UserNotificationCenter>(
+        path(), [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; },
+        std::make_unique<RecordingNotifier>(&shown));
+    QSignalSpy spy(center.get(), &UserNotificationCenter::notificationDelivered);
+    center->startDelivery();
+    center->add(reminder("soon", QDateTime::currentMSecsSinceEpoch() / 1000.0 + 0.3));
+    QTest::qWait(50);
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_TRUE(spy.wait(3000));
+    EXPECT_EQ(shown, QStringList{"soon"});
+}
+
+TEST_F(NotificationStoreTest, RemovingAllClearsPendingAndDeliveredApart) {
+    auto center = makeCenter();
+    center->add(reminder("shown", now - 1));
+    center->add(reminder("waiting", now + 100));
+    center->deliverDueRequests();
+
+    center->removeAllDeliveredNotifications();
+    EXPECT_TRUE(center->deliveredNotifications().isEmpty());
+    EXPECT_EQ(center->pendingNotificationRequests().size(), 1);
+    center->removeAllPendingNotificationRequests();
+    EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+    EXPECT_EQ(makeCenter()->pendingNotificationRequests().size(), 0);
+}
+
+TEST_F(NotificationStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
+    QDir().mkpath(dir.filePath("Kestrova"));
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"pending\": [ {\"body\": ");
+    file.close();
+
+    auto center = makeCenter();
+    EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+    EXPECT_TRUE(QFile::exists(path() + ".corrupt"));
+    EXPECT_TRUE(center->add(reminder("fresh", now + 5)));
+    EXPECT_EQ(makeCenter()->pendingNotificationRequests().size(), 1);
+}
+
+TEST_F(NotificationStoreTest, PermissionIsGrantedLaterOnTheMainThread) {
+    auto center = makeCenter();
+    bool called = false, granted = false;
+    center->requestAuthorization(UserNotificationCenter::Alert | UserNotificationCenter::Sound,
+                                 [&](bool ok, const QString&) {
+                                     called = true;
+                                     granted = ok;
+                                 });
+    EXPECT_FALSE(called);
+    QTRY_VERIFY_WITH_TIMEOUT(called, 2000);
+    EXPECT_TRUE(granted);
+}
+
+TEST_F(NotificationStoreTest, LegacyCallsScheduleListAndCancel) {
+    auto center = makeCenter();
+    LocalNotifications::setCenterForTesting(center.get());
+    LocalNotification n;
+    n.alertBody = "no date";
+    EXPECT_FALSE(LocalNotifications::scheduleLocalNotification(n));
+    n.fireDate = now + 100;
+    n.alertBody = "Sun: clear sky, Max 20°, Min 10°";
+    n.alertAction = "Show";
+    n.soundName = LocalNotificationDefaultSoundName;
+    n.applicationIconBadgeNumber = 1;
+    n.timeZone = "UTC";
+    EXPECT_TRUE(LocalNotifications::scheduleLocalNotification(n));
+
+    const QList<LocalNotification> listed = LocalNotifications::scheduledLocalNotifications();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].alertBody, n.alertBody);
+    EXPECT_EQ(listed[0].fireDate, n.fireDate);
+    EXPECT_EQ(listed[0].applicationIconBadgeNumber, 1);
+
+    LocalNotifications::cancelAllLocalNotifications();
+    EXPECT_TRUE(LocalNotifications::scheduledLocalNotifications().isEmpty());
+    LocalNotifications::setCenterForTesting(nullptr);
+}
+
+}  // namespace

@@ -44,6 +44,11 @@ public:
     static void setSystemForTesting(const QString& localeIdentifier, const QStringList& systemLanguages);
     // Adds the keyword numbers=latn to an identifier, keeping other keywords valid.
     static QString withLatinDigits(const QString& identifier);
+
+    // The system's side alone: its languages ("en-US", from LANGUAGE then LANG) and its
+    // region ("US" from LANG=en_US.UTF-8; "US" when the system names none).
+    static QStringList systemLanguages();
+    static QString systemRegion();
 };
 
 // A date formatter on ICU with a UTS #35 pattern. Defaults: the device's zone, the current

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kestrova {
 
@@ -17,6 +18,10 @@ public:
     static bool isRightToLeft();
     // The looked-up text, or the key itself when the table has none.
     static QString localized(const QString& key);
+    // The table's text for the key, or nothing when the table has none.
+    static std::optional<QString> lookup(const QString& key);
+    // The interface language that the defaults and the system choose ("en" or "ar").
+    static QString preferredLanguageCode();
 };
 
 // L("key"): the localized text of the key.

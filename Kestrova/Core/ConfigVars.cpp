@@ -1,0 +1,114 @@
+#include "Core/ConfigVars.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <atomic>
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+namespace kestrova {
+
+namespace {
+
+// Counts the first "WeatherID" lookups of the process; from 3 on the key rotates.
+std::atomic<int> rotationCounter{1};
+
+// Percent of rotated lookups that read "WeatherID2".
+constexpr quint32 kSecondKeyShare = 61;
+
+bool isIdentifierKey(const QString& key) {
+    return key == QLatin1String("AppStoreID") || key == QLatin1String("AnalyticsKey") ||
+           key == QLatin1String("AdMobIDBanner") || key == QLatin1String("AdmobRewarded");
+}
+
+// An info-dictionary value; an empty placeholder counts as absent.
+QVariant infoValue(const QString& key) {
+    const QVariant value = Bundle::main().objectForInfoDictionaryKey(key);
+    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) return {};
+    return value;
+}
+
+// Test, increment and read in one step: true while the counter was still at most 2.
+bool takeFixedWeatherLookup() {
+    int seen = rotationCounter.load();
+    while (seen <= 2) {
+        if (rotationCounter.compare_exchange_weak(seen, seen + 1)) return true;
+    }
+    return false;
+}
+
+QString weatherKeyPart(const QString& infoKey) {
+    const QVariant id = infoValue(infoKey);
+    // A missing id is written the way the platform prints a missing object; the service
+    // then refuses the request and the fetch chain falls back.
+    const QString idText = id.isValid() ? id.toString() : QStringLiteral("(null)");
+    const QString lang = Bundle::main().localizedString(QStringLiteral("Lang"), QString());
+    return QStringLiteral("APPID=") + idText + QStringLiteral("&lang=") + lang;
+}
+
+}  // namespace
+
+QVariant ConfigVars::varForKey(const QString& key) {
+    qDebug().noquote() << "STR" << key;
+    if (isIdentifierKey(key)) return infoValue(key);
+    if (key == QLatin1String("WeatherID")) {
+        if (takeFixedWeatherLookup()) {
+            qDebug().noquote() << "getWID";
+            return weatherKeyPart(QStringLiteral("WeatherID"));
+        }
+        if (QRandomGenerator::global()->generate() % 100 < kSecondKeyShare) {
+            qDebug().noquote() << "getWID2";
+            return weatherKeyPart(QStringLiteral("WeatherID2"));
+        }
+        qDebug().noquote() << "getWID.0";
+        return weatherKeyPart(QStringLiteral("WeatherID"));
+    }
+    if (key == QLatin1String("WeatherID2") || key == QLatin1String("WeatherID3")) return weatherKeyPart(key);
+    return Bundle::main().localizedString(key, QString());
+}
+
+void ConfigVars::saveValueForKey(const QVariant& value, const QString& key) {
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(value, key);
+    defaults.synchronize();
+}
+
+QVariant ConfigVars::getValueForKey(const QString& key) { return UserDefaults::standard().object(key); }
+
+ConfigVars& ConfigVars::shared() {
+    static ConfigVars instance;
+    return instance;
+}
+
+void ConfigVars::downloadImageWithURL(const QUrl& url, std::function<void(bool, const QImage&)> completionBlock) {
+    // The request is started from the main thread, whose event loop carries the reply.
+    dispatchMain([url, completion = std::move(completionBlock)]() mutable {
+        static QPointer<QNetworkAccessManager> manager;
+        if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+        QNetworkReply* reply = manager->get(QNetworkRequest(url));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion = std::move(completion)]() mutable {
+            reply->deleteLater();
+            bool ok = false;
+            QImage image;
+            if (reply->error() == QNetworkReply::NoError) {
+                image = QImage::fromData(reply->readAll());
+                ok = !image.isNull();
+                if (!ok) image = QImage();
+            }
+            dispatchMain([ok, image, completion = std::move(completion)] {
+                if (completion) completion(ok, image);
+            });
+        });
+    });
+}
+
+void ConfigVars::resetRotationForTesting() { rotationCounter.store(1); }
+
+}  // namespace kestrova

@@ -1,0 +1,128 @@
+#include "Platform/Foundation/Bundle.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <optional>
+
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/PropertyList.h"
+
+namespace kestrova {
+
+namespace {
+
+struct InfoState {
+    QMutex mutex;
+    std::optional<QVariantMap> merged;
+    std::optional<QVariantMap> testing;
+};
+
+InfoState& infoState() {
+    static InfoState state;
+    return state;
+}
+
+QVariantMap readDictionary(const QString& path, bool required) {
+    QFile file(path);
+    if (!file.exists()) {
+        if (required) qWarning().noquote() << "Bundle: missing" << path;
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Bundle: cannot read" << path;
+        return {};
+    }
+    std::optional<QVariantMap> parsed = PropertyList::parseDictionary(file.readAll());
+    if (!parsed) {
+        // Only the file is named: its values may be service keys.
+        qWarning().noquote() << "Bundle: not a property-list dictionary:" << path;
+        return {};
+    }
+    return *parsed;
+}
+
+QVariantMap loadInfoDictionary() {
+    QVariantMap info = readDictionary(QStringLiteral(":/Info.plist"), true);
+    const QString keysPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/Kestrova/keys.plist");
+    const QVariantMap keys = readDictionary(keysPath, false);
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) info.insert(it.key(), it.value());
+    // The environment wins over both files; an empty variable counts as unset.
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString prefix = QStringLiteral("KESTROVA_");
+    for (const QString& name : env.keys()) {
+        if (!name.startsWith(prefix) || name.size() == prefix.size()) continue;
+        const QString value = env.value(name);
+        if (!value.isEmpty()) info.insert(name.mid(prefix.size()), value);
+    }
+    return info;
+}
+
+// The embedded folders, searched in this order before any other.
+const char* const kResourceFolders[] = {"", "images", "animations", "layouts", "fonts"};
+
+}  // namespace
+
+Bundle& Bundle::main() {
+    static Bundle bundle;
+    return bundle;
+}
+
+void Bundle::setInfoDictionaryForTesting(const QVariantMap* info) {
+    QMutexLocker lock(&infoState().mutex);
+    if (info) {
+        infoState().testing = *info;
+    } else {
+        infoState().testing.reset();
+        infoState().merged.reset();
+    }
+}
+
+QVariantMap Bundle::infoDictionary() const {
+    QMutexLocker lock(&infoState().mutex);
+    if (infoState().testing) return *infoState().testing;
+    if (!infoState().merged) infoState().merged = loadInfoDictionary();
+    return *infoState().merged;
+}
+
+QVariant Bundle::objectForInfoDictionaryKey(const QString& key) const { return infoDictionary().value(key); }
+
+QString Bundle::stringForInfoDictionaryKey(const QString& key) const {
+    const QVariant value = objectForInfoDictionaryKey(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QString Bundle::bundleIdentifier() const { return stringForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")); }
+
+QString Bundle::pathForResource(const QString& name, const QString& type) const {
+    if (name.isEmpty()) return {};
+    QString fileName = name;
+    if (!type.isEmpty() && !name.endsWith(QLatin1Char('.') + type)) fileName += QLatin1Char('.') + type;
+    // Names come from our own code, but keep a lookup inside the bundle's folders.
+    if (fileName.contains(QLatin1Char('/')) || fileName.startsWith(QLatin1Char('.'))) return {};
+    for (const char* folder : kResourceFolders) {
+        const QString folderName = QString::fromLatin1(folder);
+        const QString path = folderName.isEmpty() ? QStringLiteral(":/") + fileName
+                                                  : QStringLiteral(":/%1/%2").arg(folderName, fileName);
+        if (QFileInfo(path).isFile()) return path;
+    }
+    QDirIterator it(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(QLatin1String(":/qt-project.org"))) continue;
+        if (it.fileName() == fileName) return path;
+    }
+    return {};
+}
+
+QString Bundle::localizedString(const QString& key, const QString& value) const {
+    if (std::optional<QString> text = Localization::lookup(key)) return *text;
+    return value.isEmpty() ? key : value;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,178 @@
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include "Platform/Foundation/PropertyList.h"
+
+namespace kestrova {
+
+namespace {
+
+// Changes are written this long after the last one unless synchronize() comes first.
+constexpr int kWriteDelayMs = 500;
+
+QString defaultStorePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Kestrova/defaults.plist");
+}
+
+QString& testingPath() {
+    static QString path;
+    return path;
+}
+
+std::unique_ptr<UserDefaults>& standardStore() {
+    static std::unique_ptr<UserDefaults> store;
+    return store;
+}
+
+}  // namespace
+
+struct UserDefaults::Impl {
+    QString path;
+    QVariantMap values;
+    bool dirty = false;
+    // Lives on the main thread: carries the debounce timer and the quit hook.
+    std::unique_ptr<QObject> context;
+    QTimer* writeTimer = nullptr;
+
+    void load();
+    void scheduleWrite(UserDefaults* owner);
+};
+
+void UserDefaults::Impl::load() {
+    QFile file(path);
+    if (!file.exists()) return;
+    std::optional<QVariantMap> parsed;
+    if (file.open(QIODevice::ReadOnly)) parsed = PropertyList::parseDictionary(file.readAll());
+    file.close();
+    if (parsed) {
+        values = *parsed;
+        return;
+    }
+    // Keep the unreadable file for inspection and start empty, rather than overwrite it.
+    const QString aside = path + QStringLiteral(".corrupt-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const bool moved = QFile::rename(path, aside);
+    qWarning().noquote() << "UserDefaults: unreadable store" << path
+                         << (moved ? QStringLiteral("moved aside to %1").arg(aside)
+                                   : QStringLiteral("could not be moved aside"));
+}
+
+void UserDefaults::Impl::scheduleWrite(UserDefaults* owner) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    if (!context) {
+        context = std::make_unique<QObject>();
+        writeTimer = new QTimer(context.get());
+        writeTimer->setSingleShot(true);
+        writeTimer->setInterval(kWriteDelayMs);
+        QObject::connect(writeTimer, &QTimer::timeout, context.get(), [owner] { owner->synchronize(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, context.get(), [owner] { owner->synchronize(); });
+    }
+    writeTimer->start();
+}
+
+UserDefaults& UserDefaults::standard() {
+    const QString wanted = testingPath().isEmpty() ? defaultStorePath() : testingPath();
+    std::unique_ptr<UserDefaults>& store = standardStore();
+    if (!store || store->filePath() != wanted) store = std::make_unique<UserDefaults>(wanted);
+    return *store;
+}
+
+void UserDefaults::setStandardPathForTesting(const QString& filePath) {
+    testingPath() = filePath;
+    std::unique_ptr<UserDefaults>& store = standardStore();
+    const QString wanted = filePath.isEmpty() ? defaultStorePath() : filePath;
+    if (store && store->filePath() != wanted) store.reset();
+}
+
+UserDefaults::UserDefaults(const QString& filePath) : d(new Impl) {
+    d->path = filePath;
+    d->load();
+}
+
+UserDefaults::~UserDefaults() {
+    if (d->dirty) synchronize();
+    delete d;
+}
+
+QVariant UserDefaults::object(const QString& key) const { return d->values.value(key); }
+
+void UserDefaults::setObject(const QVariant& value, const QString& key) {
+    if (!value.isValid()) {
+        removeObject(key);
+        return;
+    }
+    std::optional<QVariant> plain = PropertyList::normalized(value);
+    if (!plain) {
+        qWarning().noquote() << "UserDefaults: refused a value of kind" << value.typeName() << "for key" << key;
+        return;
+    }
+    d->values.insert(key, *plain);
+    d->dirty = true;
+    d->scheduleWrite(this);
+}
+
+void UserDefaults::removeObject(const QString& key) {
+    if (d->values.remove(key) == 0) return;
+    d->dirty = true;
+    d->scheduleWrite(this);
+}
+
+std::optional<qint64> UserDefaults::storedInteger(const QString& key) const {
+    const QVariant value = d->values.value(key);
+    if (value.typeId() != QMetaType::LongLong) return std::nullopt;
+    return value.toLongLong();
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const {
+    const QVariant value = d->values.value(key);
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
+}
+
+std::optional<QVariantList> UserDefaults::array(const QString& key) const {
+    const QVariant value = d->values.value(key);
+    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
+    return value.toList();
+}
+
+std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const {
+    const QVariant value = d->values.value(key);
+    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    return value.toMap();
+}
+
+bool UserDefaults::synchronize() {
+    if (d->writeTimer) d->writeTimer->stop();
+    if (!d->dirty) return true;
+    const QFileInfo info(d->path);
+    if (!QDir().mkpath(info.absolutePath())) return false;
+    // QSaveFile writes a temporary file beside the target, flushes it to disk and renames it,
+    // so a failed write (full disk, no permission) leaves the previous file as it was.
+    QSaveFile file(d->path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = PropertyList::serialize(d->values, PropertyList::Format::Binary);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) return false;
+    d->dirty = false;
+    return true;
+}
+
+QString UserDefaults::filePath() const { return d->path; }
+
+}  // namespace kestrova

@@ -1,0 +1,224 @@
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+
+#include "Platform/Foundation/PropertyList.h"
+
+using kestrova::UserDefaults;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class UserDefaultsFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path() const { return dir.filePath("defaults.plist"); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(UserDefaultsFile, KindsStayApartAcrossARestart) {
+    const QVariantList cities{QVariantMap{{"name", "Riyadh"}, {"lat", 24.7136}, {"id", qint64(108410)}}};
+    {
+        UserDefaults store(path());
+        store.setObject(5, "int");
+        store.setObject(-42, "negative");
+        store.setObject(qint64(9007199254740993LL), "big");
+        store.setObject(0.1, "real");
+        store.setObject(2.0, "wholeReal");
+        store.setObject(true, "bool");
+        store.setObject(QString("5"), "text");
+        store.setObject(QString::fromUtf8("الرياض"), "arabic");
+        store.setObject(QByteArray("\x00\x01\xff", 3), "data");
+        store.setObject(cities, "citiesList");
+        store.setObject(QStringList{"ar-SA", "en"}, "AppleLanguages");
+        ASSERT_TRUE(store.synchronize());
+    }
+    UserDefaults again(path());
+    EXPECT_EQ(again.object("int").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(again.storedInteger("int"), 5);
+    EXPECT_EQ(again.integer("negative"), -42);
+    EXPECT_EQ(again.integer("big"), 9007199254740993LL);
+    EXPECT_EQ(again.object("real").typeId(), QMetaType::Double);
+    EXPECT_EQ(again.object("real").toDouble(), 0.1);  // exact, not a rounded decimal
+    EXPECT_EQ(again.object("wholeReal").typeId(), QMetaType::Double);
+    EXPECT_EQ(again.object("bool").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(again.object("bool").toBool());
+    EXPECT_EQ(again.string("text"), QString("5"));
+    EXPECT_EQ(again.string("arabic"), QString::fromUtf8("الرياض"));
+    EXPECT_EQ(again.object("data").toByteArray(), QByteArray("\x00\x01\xff", 3));
+    ASSERT_TRUE(again.array("citiesList").has_value());
+    const QVariantMap city = again.array("citiesList")->first().toMap();
+    EXPECT_EQ(city.value("name").toString(), "Riyadh");
+    EXPECT_EQ(city.value("lat").typeId(), QMetaType::Double);
+    EXPECT_EQ(city.value("id").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(again.array("AppleLanguages"), (QVariantList{"ar-SA", "en"}));
+
+    // Typed readers answer only for their own kind.
+    EXPECT_EQ(again.integer("real"), 0);
+    EXPECT_EQ(again.integer("wholeReal"), 0);
+    EXPECT_EQ(again.integer("text"), 0);
+    EXPECT_EQ(again.integer("bool"), 0);
+    EXPECT_EQ(again.integer("absent"), 0);
+    EXPECT_FALSE(again.storedInteger("real").has_value());
+    EXPECT_FALSE(again.string("int").has_value());
+    EXPECT_FALSE(again.array("text").has_value());
+    EXPECT_FALSE(again.dictionary("citiesList").has_value());
+    EXPECT_FALSE(again.object("absent").isValid());
+}
+
+TEST_F(UserDefaultsFile, InvalidValueRemovesAndForeignKindsAreRefused) {
+    UserDefaults store(path());
+    store.setObject(3, "openCount");
+    store.setObject(QVariant(), "openCount");
+    EXPECT_FALSE(store.object("openCount").isValid());
+
+    store.setObject(QString("kept"), "key");
+    store.setObject(QPoint(1, 2), "key");                                  // no property-list form
+    store.setObject(QVariantList{1, QDateTime::currentDateTime()}, "key");  // nor inside a list
+    EXPECT_EQ(store.string("key"), QString("kept"));
+
+    store.removeObject("key");
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_TRUE(UserDefaults(path()).object("key").isNull());
+}
+
+TEST_F(UserDefaultsFile, UnsynchronizedChangesAreWrittenByTheDestructor) {
+    { UserDefaults(path()).setObject(7, "openCount"); }
+    EXPECT_EQ(UserDefaults(path()).integer("openCount"), 7);
+}
+
+TEST_F(UserDefaultsFile, UnsynchronizedChangesAreWrittenSoonOnTheirOwn) {
+    UserDefaults store(path());
+    store.setObject(QString("Jeddah"), "LastChoosenCity");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path()); }, 5000));
+    EXPECT_EQ(UserDefaults(path()).string("LastChoosenCity"), QString("Jeddah"));
+}
+
+TEST_F(UserDefaultsFile, ReadsAnXmlPropertyList) {
+    writeAll(path(), R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+  <key>PrayerMethod</key><integer>4</integer>
+  <key>timeAlarmAM</key><false/>
+  <key>elevations</key><dict><key>24.71,46.68</key><string>612</string></dict>
+</dict></plist>)");
+    UserDefaults store(path());
+    EXPECT_EQ(store.integer("PrayerMethod"), 4);
+    EXPECT_EQ(store.object("timeAlarmAM").typeId(), QMetaType::Bool);
+    EXPECT_EQ(store.dictionary("elevations")->value("24.71,46.68").toString(), "612");
+}
+
+TEST_F(UserDefaultsFile, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const QByteArray good = kestrova::PropertyList::serialize({{"openCount", qint64(3)}});
+    const QList<QByteArray> broken = {
+        "not a property list",
+        good.left(good.size() / 2),  // a binary list cut short
+        QByteArray(),                // an empty file
+        R"(<?xml version="1.0"?><plist version="1.0"><array><integer>1</integer></array></plist>)",
+    };
+    for (const QByteArray& bytes : broken) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        writeAll(path(), bytes);
+        {
+            UserDefaults store(path());
+            EXPECT_FALSE(store.object("openCount").isValid());
+            EXPECT_FALSE(QFile::exists(path()));
+            const QStringList aside = QDir(dir.path()).entryList({"defaults.plist.corrupt-*"}, QDir::Files);
+            ASSERT_EQ(aside.size(), 1) << bytes.toStdString();
+            EXPECT_EQ(readAll(dir.filePath(aside.first())), bytes);
+            store.setObject(1, "openCount");
+            ASSERT_TRUE(store.synchronize());
+        }
+        EXPECT_EQ(UserDefaults(path()).integer("openCount"), 1);
+    }
+}
+
+TEST_F(UserDefaultsFile, FolderThatCannotBeCreatedFailsTheWrite) {
+    writeAll(dir.filePath("blocker"), "a file where the folder should be");
+    UserDefaults store(dir.filePath("blocker/Kestrova/defaults.plist"));
+    store.setObject(1, "openCount");
+    EXPECT_FALSE(store.synchronize());
+}
+
+TEST_F(UserDefaultsFile, ReadOnlyFolderFailsTheWriteAndKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    {
+        UserDefaults store(path());
+        store.setObject(1, "openCount");
+        ASSERT_TRUE(store.synchronize());
+    }
+    const QByteArray before = readAll(path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    UserDefaults store(path());
+    store.setObject(2, "openCount");
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_EQ(readAll(path()), before);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A file-size limit makes every write past it fail as a full disk does, also for root.
+TEST_F(UserDefaultsFile, FullDiskFailsTheWriteAndKeepsTheOldFile) {
+    {
+        UserDefaults store(path());
+        store.setObject(1, "openCount");
+        ASSERT_TRUE(store.synchronize());
+    }
+    const QByteArray before = readAll(path());
+    UserDefaults store(path());
+    store.setObject(QString(256 * 1024, QChar('x')), "big");
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = store.synchronize();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.plist"});
+    // Once there is room again the pending change goes out.
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(path()).string("big")->size(), 256 * 1024);
+}
+
+TEST(UserDefaultsStandard, LivesInTheUsersConfigFolder) {
+    UserDefaults::setStandardPathForTesting({});
+    const QString expected = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Kestrova/defaults.plist";
+    EXPECT_EQ(UserDefaults::standard().filePath(), expected);
+
+    QTemporaryDir dir;
+    UserDefaults::setStandardPathForTesting(dir.filePath("other.plist"));
+    EXPECT_EQ(UserDefaults::standard().filePath(), dir.filePath("other.plist"));
+    UserDefaults::standard().setObject(1, "rated1");
+    UserDefaults::setStandardPathForTesting({});  // the replaced store writes what it had
+    EXPECT_EQ(UserDefaults(dir.filePath("other.plist")).integer("rated1"), 1);
+    EXPECT_EQ(UserDefaults::standard().filePath(), expected);
+}

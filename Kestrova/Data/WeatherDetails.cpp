@@ -1,6 +1,7 @@
 #include "Data/WeatherDetails.h"
 
 #include <QJsonArray>
+#include <cmath>
 
 namespace kestrova {
 
@@ -17,6 +18,12 @@ WeatherDetails WeatherDetails::firstOf(const JSON& record) {
     const JSON list = record["weather"];
     if (!list.isArray() || list.raw().toArray().isEmpty()) return WeatherDetails(std::nullopt);
     return WeatherDetails(list[0]);
+}
+
+std::optional<float> finiteFloat(const JSON& member) {
+    const std::optional<float> value = member.floatValue();
+    if (value && !std::isfinite(*value)) return std::nullopt;
+    return value;
 }
 
 std::optional<qint64> shiftedTime(const JSON& member, qint64 offset) {

@@ -217,6 +217,12 @@ void URLSession::dataTask(const URLRequest& request, DataTaskCompletion completi
         Qt::QueuedConnection);
 }
 
+void URLSession::perform(std::function<void()> block) {
+    SessionThread* t = d->thread.get();
+    if (!t->isRunning() || !t->context) return;
+    QMetaObject::invokeMethod(t->context, std::move(block), Qt::QueuedConnection);
+}
+
 void URLSession::Impl::run(const URLRequest& request, DataTaskCompletion completion) {
     const QUrl& url = request.url;
     if (!url.isValid() || url.host().isEmpty()) {

@@ -82,6 +82,9 @@ public:
     // Starts the request at once; the completion is called exactly once, on the session's thread.
     void dataTask(const URLRequest& request, DataTaskCompletion completion);
 
+    // Runs the block later on the session's thread (for answers that need no request).
+    void perform(std::function<void()> block);
+
     // The thread the completions run on.
     QThread* delegateThread() const;
     QString cacheDirectory() const;

@@ -2,39 +2,51 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QStringList>
 
 namespace kestrova {
 
 namespace {
-QString& registeredFamily() {
-    static QString family;
-    return family;
+
+QStringList& registeredFamilies() {
+    static QStringList families;
+    return families;
 }
+
+const char* const kFontFiles[] = {":/fonts/NotoKufiArabic-Bold.ttf", ":/fonts/NotoSans-Bold.ttf"};
+
 }  // namespace
 
 void registerAppFonts() {
-    if (!registeredFamily().isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoKufiArabic-Bold.ttf"));
-    const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    if (families.isEmpty()) {
-        qWarning("Fonts: the interface font could not be loaded");
-        return;
+    if (!registeredFamilies().isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    QStringList families;
+    for (const char* file : kFontFiles) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        const QStringList added = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (added.isEmpty()) {
+            qWarning().noquote() << "Fonts: could not load" << file;
+            continue;
+        }
+        families.append(added.first());
     }
-    registeredFamily() = families.first();
-    QFont::insertSubstitution(QString::fromLatin1(kAppFontName), registeredFamily());
+    if (families.isEmpty()) return;
+    registeredFamilies() = families;
+    QFont::insertSubstitutions(QString::fromLatin1(kAppFontName), families);
+}
+
+QStringList appFontFamilies() {
+    registerAppFonts();
+    return registeredFamilies();
 }
 
 QString appFontFamily() {
-    registerAppFonts();
-    return registeredFamily();
+    const QStringList families = appFontFamilies();
+    return families.isEmpty() ? QString() : families.first();
 }
 
 QFont appFont(qreal pointSize) {
-    registerAppFonts();
     QFont font(QString::fromLatin1(kAppFontName));
-    font.setFamilies({QString::fromLatin1(kAppFontName), registeredFamily()});
-    font.setPointSizeF(pointSize);
+    font.setFamilies(QStringList{QString::fromLatin1(kAppFontName)} + appFontFamilies());
+    if (pointSize > 0) font.setPointSizeF(pointSize);
     font.setWeight(QFont::Bold);
     return font;
 }

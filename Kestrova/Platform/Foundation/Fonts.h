@@ -2,16 +2,21 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace kestrova {
 
-// The interface font is asked for by the name "JannaLT-Bold"; we ship a free bold
-// Arabic + Latin font (Noto Kufi Arabic Bold, SIL Open Font License) and register it so that
-// the name finds it. Needs a QGuiApplication; registering twice is harmless.
+// The interface font is asked for by the name "JannaLT-Bold". We ship free bold fonts in its
+// place (SIL Open Font License): Noto Kufi Arabic Bold for Arabic and digits, and Noto Sans
+// Bold for the Latin letters that Noto Kufi Arabic lacks. Registering maps the name to both,
+// in that order. Needs a QGuiApplication; registering twice is harmless.
 void registerAppFonts();
-// The family the interface font resolves to (registers the fonts first when needed).
+// The family the interface font resolves to first (registers the fonts when needed).
 QString appFontFamily();
-// The interface font at the size, bold.
+// The families behind the interface font name, most preferred first.
+QStringList appFontFamilies();
+// The interface font at the size, bold. A font made from the bare name should be set bold
+// too: the system may also carry a regular weight of the same family.
 QFont appFont(qreal pointSize);
 
 inline constexpr const char* kAppFontName = "JannaLT-Bold";

@@ -171,7 +171,7 @@ TEST_F(NotificationStoreTest, PermissionIsGrantedLaterOnTheMainThread) {
 
 TEST_F(NotificationStoreTest, LegacyCallsScheduleListAndCancel) {
     auto center = makeCenter();
-    LocalNotifications::setCenterForTesting(center.get());
+    UserNotificationCenter::setCurrentForTesting(center.get());
     LocalNotification n;
     n.alertBody = "no date";
     EXPECT_FALSE(LocalNotifications::scheduleLocalNotification(n));
@@ -191,7 +191,7 @@ TEST_F(NotificationStoreTest, LegacyCallsScheduleListAndCancel) {
 
     LocalNotifications::cancelAllLocalNotifications();
     EXPECT_TRUE(LocalNotifications::scheduledLocalNotifications().isEmpty());
-    LocalNotifications::setCenterForTesting(nullptr);
+    UserNotificationCenter::setCurrentForTesting(nullptr);
 }
 
 }  // namespace

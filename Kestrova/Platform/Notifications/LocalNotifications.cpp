@@ -1,19 +1,11 @@
 #include "Platform/Notifications/LocalNotifications.h"
 
-#include <QPointer>
-
 #include "Platform/Notifications/UserNotificationCenter.h"
 
 namespace kestrova {
 
 namespace {
-QPointer<UserNotificationCenter> testCenter;
-bool testCenterSet = false;
-
-UserNotificationCenter& center() {
-    if (testCenterSet && testCenter) return *testCenter;
-    return UserNotificationCenter::current();
-}
+UserNotificationCenter& center() { return UserNotificationCenter::current(); }
 }  // namespace
 
 void LocalNotifications::registerUserNotificationSettings(int types) {
@@ -40,11 +32,6 @@ QList<LocalNotification> LocalNotifications::scheduledLocalNotifications() {
     for (const NotificationRequest& r : center().pendingNotificationRequests())
         list.append({r.fireDate, r.timeZone, r.body, r.action, r.sound, r.badge});
     return list;
-}
-
-void LocalNotifications::setCenterForTesting(UserNotificationCenter* c) {
-    testCenter = c;
-    testCenterSet = c != nullptr;
 }
 
 }  // namespace kestrova

@@ -6,8 +6,6 @@
 
 namespace kestrova {
 
-class UserNotificationCenter;
-
 // The application-level local-notification calls. They work on the pending requests of
 // the notification centre, so reminders scheduled here survive a restart like any other.
 class LocalNotifications {
@@ -22,9 +20,6 @@ public:
     static bool scheduleLocalNotification(const LocalNotification& notification);
     static void cancelAllLocalNotifications();
     static QList<LocalNotification> scheduledLocalNotifications();
-
-    // Tests: route the calls to another centre (nullptr restores the application's).
-    static void setCenterForTesting(UserNotificationCenter* center);
 };
 
 }  // namespace kestrova

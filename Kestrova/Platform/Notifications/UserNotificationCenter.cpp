@@ -1,6 +1,7 @@
 #include "Platform/Notifications/UserNotificationCenter.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,14 @@ namespace {
 constexpr double maxWaitSeconds = 60;
 }  // namespace
 
+namespace {
+QPointer<UserNotificationCenter> testCenter;
+}  // namespace
+
+void UserNotificationCenter::setCurrentForTesting(UserNotificationCenter* center) { testCenter = center; }
+
 UserNotificationCenter& UserNotificationCenter::current() {
+    if (testCenter) return *testCenter;
     static UserNotificationCenter* center = [] {
         auto* c = new UserNotificationCenter(
             ReminderStore::defaultPath(), [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; },

@@ -29,6 +29,8 @@ public:
     // The application's centre on the default store and the session bus; delivery starts
     // on first use.
     static UserNotificationCenter& current();
+    // Tests: current() returns this centre until it is reset with nullptr.
+    static void setCurrentForTesting(UserNotificationCenter* center);
 
     UserNotificationCenter(const QString& storePath, Clock clock, std::unique_ptr<DesktopNotifier> notifier,
                            QObject* parent = nullptr);

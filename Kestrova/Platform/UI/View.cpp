@@ -83,6 +83,60 @@ void View::setCenter(const QPointF& c) {
     setFrame(f);
 }
 
+void View::setHidden(bool hidden) {
+    if (isHidden() == hidden && testAttribute(Qt::WA_WState_ExplicitShowHide)) return;
+    setVisible(!hidden);
+    // Stack views and anchored layouts skip hidden views.
+    if (View* s = superview()) s->setNeedsLayout();
+}
+
+void View::setAnchors(const Anchors& a) {
+    anchorSet = a;
+    translatesAutoresizingMaskIntoConstraints = a.isEmpty();
+    if (View* s = superview()) s->setNeedsLayout();
+}
+
+void View::pinToSuperview(qreal leading, qreal top, qreal trailing, qreal bottom) {
+    Anchors a = anchorSet;
+    a.leading = leading;
+    a.top = top;
+    a.trailing = trailing;
+    a.bottom = bottom;
+    setAnchors(a);
+}
+
+void View::applyAnchors() {
+    const qreal W = width(), H = height();
+    const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
+    for (QWidget* w : subviews()) {
+        auto* v = qobject_cast<View*>(w);
+        if (!v || v->anchorSet.isEmpty()) continue;
+        const Anchors& a = v->anchorSet;
+        const QSizeF natural = v->intrinsicContentSize();
+        const QRectF f = v->frame();
+        const std::optional<qreal> left = rtl ? a.trailing : a.leading;
+        const std::optional<qreal> right = rtl ? a.leading : a.trailing;
+        qreal width = a.width ? *a.width : (left && right) ? W - *left - *right : natural.width() >= 0 ? natural.width() : f.width();
+        qreal height = a.height ? *a.height : (a.top && a.bottom) ? H - *a.top - *a.bottom : natural.height() >= 0 ? natural.height() : f.height();
+        width = std::max<qreal>(0, width);
+        height = std::max<qreal>(0, height);
+        qreal x = f.x(), y = f.y();
+        if (left)
+            x = *left;
+        else if (right)
+            x = W - *right - width;
+        else if (a.centerX)
+            x = W / 2 + (rtl ? -*a.centerX : *a.centerX) - width / 2;
+        if (a.top)
+            y = *a.top;
+        else if (a.bottom)
+            y = H - *a.bottom - height;
+        else if (a.centerY)
+            y = H / 2 + *a.centerY - height / 2;
+        v->setGeometry(toRect(QRectF(x, y, width, height)));
+    }
+}
+
 void View::addSubview(QWidget* view) {
     if (!view || view == this) return;
     const bool explicitlyHidden =
@@ -310,6 +364,7 @@ void View::layoutIfNeeded() {
     if (!layoutPending) return;
     layoutPending = false;
     if (owner) owner->viewWillLayoutSubviews();
+    applyAnchors();
     layoutSubviews();
     if (owner) owner->viewDidLayoutSubviews();
 }

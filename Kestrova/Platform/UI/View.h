@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/ViewController.h"
@@ -45,6 +46,20 @@ enum RectCorner : unsigned {
 
 enum class TransitionOption { None, CrossDissolve };
 
+// Simple constraints of a view against its superview, applied in each layout pass of the
+// superview before its layoutSubviews: edge distances (leading and trailing follow the
+// layout direction), centre offsets (centerX positive towards the trailing side) and fixed
+// sizes. A size that neither both edges nor a constant fix is the intrinsic size, else the
+// current one. Stack views read width/height as the fixed length of an arranged view.
+struct Anchors {
+    std::optional<qreal> leading, trailing, top, bottom;
+    std::optional<qreal> centerX, centerY;
+    std::optional<qreal> width, height;
+    bool isEmpty() const {
+        return !leading && !trailing && !top && !bottom && !centerX && !centerY && !width && !height;
+    }
+};
+
 // The base view: a QWidget with the styling of a layer (background, rounded corners,
 // border, clipping, alpha, a mask path, sublayers for gradients and shapes) and a
 // layoutSubviews pass that runs on every size change and after setNeedsLayout.
@@ -68,8 +83,13 @@ public:
     // Kept for code written against constraint-based layouts; frames are always used here.
     bool translatesAutoresizingMaskIntoConstraints = true;
 
-    // Tree.
-    void addSubview(QWidget* view);
+    Anchors anchors() const { return anchorSet; }
+    void setAnchors(const Anchors& anchors);
+    // Pins all four edges to the superview with the insets.
+    void pinToSuperview(qreal leading = 0, qreal top = 0, qreal trailing = 0, qreal bottom = 0);
+
+    // Tree. Scroll views put added subviews into their content.
+    virtual void addSubview(QWidget* view);
     void insertSubview(QWidget* view, int index);
     // Detaches the view; it is deleted when the event loop comes back unless it was added
     // to another view by then (as a removed view goes unless someone keeps it). Follow a
@@ -97,7 +117,7 @@ public:
     void setAlpha(qreal alpha);
     // Hidden by setHidden(true) (not merely not shown yet).
     bool isHidden() const;
-    void setHidden(bool hidden) { setVisible(!hidden); }
+    void setHidden(bool hidden);
     int tag() const { return viewTag; }
     void setTag(int tag) { viewTag = tag; }
     View* viewWithTag(int tag);
@@ -177,6 +197,7 @@ protected:
 private:
     friend class ViewController;
     void applyAutoresizing(const QSize& oldSize, const QSize& newSize);
+    void applyAnchors();
     void updateMask();
     void updateOpacityEffect();
     void fadeAlpha(qreal from, qreal to, double duration);
@@ -197,6 +218,7 @@ private:
     SemanticContentAttribute semantic = SemanticContentAttribute::Unspecified;
     bool layoutPending = false;
     QPointer<ViewController> owner;
+    Anchors anchorSet;
 };
 
 }  // namespace kestrova

@@ -1,0 +1,48 @@
+#include "Platform/UI/Font.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace kestrova {
+
+QFont systemFont(qreal size, QFont::Weight weight) {
+    QFont f = QGuiApplication::font();
+    f.setPointSizeF(size > 0 ? size : 17);
+    f.setWeight(weight);
+    return f;
+}
+
+QFont boldSystemFont(qreal size) { return systemFont(size, QFont::Bold); }
+
+std::optional<QFont> fontNamed(const QString& name, qreal size) {
+    if (name.isEmpty()) return std::nullopt;
+    QString family;
+    if (QFontDatabase::hasFamily(name)) {
+        family = name;
+    } else {
+        for (const QString& sub : QFont::substitutes(name))
+            if (QFontDatabase::hasFamily(sub)) {
+                family = sub;
+                break;
+            }
+    }
+    if (family.isEmpty()) return std::nullopt;
+    QFont f(name);
+    f.setFamilies({name, family});
+    f.setPointSizeF(size > 0 ? size : 17);
+    const QStringList styles = QFontDatabase::styles(family);
+    if (name.contains(QLatin1String("Bold"), Qt::CaseInsensitive) ||
+        (styles.size() == 1 && styles.front().contains(QLatin1String("Bold"))))
+        f.setWeight(QFont::Bold);
+    return f;
+}
+
+qreal fontPointSize(const QFont& font) {
+    if (font.pointSizeF() > 0) return font.pointSizeF();
+    // A pixel size: points at the screen's logical resolution.
+    const qreal dpi = qGuiApp && qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->logicalDotsPerInch() : 96;
+    return font.pixelSize() * 72.0 / dpi;
+}
+
+}  // namespace kestrova

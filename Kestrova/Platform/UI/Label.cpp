@@ -1,0 +1,192 @@
+#include "Platform/UI/Label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+#include "Platform/UI/Font.h"
+
+namespace kestrova {
+
+namespace {
+struct Lines {
+    QStringList texts;
+    bool truncated = false;
+    qreal widest = 0;
+};
+
+// Breaks the text into at most maxLines lines (0: any number) of the width; a text cut
+// short ends its last line with an ellipsis.
+Lines breakLines(const QString& text, const QFont& font, qreal width, int maxLines, LineBreakMode mode) {
+    Lines out;
+    const QFontMetricsF fm(font);
+    const bool single = maxLines == 1 || mode == LineBreakMode::Clip || mode == LineBreakMode::TruncateHead ||
+                        mode == LineBreakMode::TruncateMiddle;
+    if (single && maxLines == 1) {
+        const qreal w = fm.horizontalAdvance(text);
+        out.widest = w;
+        if (w <= width + 0.5 || mode == LineBreakMode::Clip) {
+            out.texts << text;
+        } else {
+            const Qt::TextElideMode em = mode == LineBreakMode::TruncateHead     ? Qt::ElideLeft
+                                         : mode == LineBreakMode::TruncateMiddle ? Qt::ElideMiddle
+                                                                                 : Qt::ElideRight;
+            out.texts << fm.elidedText(text, em, width);
+            out.truncated = true;
+        }
+        return out;
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
+                                                       : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QPair<int, int>> ranges;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(std::max<qreal>(1, width));
+        ranges.append({line.textStart(), line.textLength()});
+        out.widest = std::max(out.widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    const int count = int(ranges.size());
+    const int keep = maxLines > 0 ? std::min(count, maxLines) : count;
+    for (int i = 0; i < keep; ++i) {
+        if (i == keep - 1 && keep < count) {
+            const QString rest = text.mid(ranges[i].first).simplified();
+            out.texts << fm.elidedText(rest, Qt::ElideRight, width);
+            out.truncated = true;
+        } else {
+            out.texts << text.mid(ranges[i].first, ranges[i].second).trimmed();
+        }
+    }
+    return out;
+}
+}  // namespace
+
+Label::Label(QWidget* parent) : View(parent), textFont(systemFont(17)) {}
+
+Label::Label(const QString& text, QWidget* parent) : Label(parent) { content = text; }
+
+void Label::setText(const QString& t) {
+    if (t == content) return;
+    content = t;
+    update();
+}
+
+void Label::setFont(const QFont& f) {
+    textFont = f;
+    update();
+}
+
+void Label::setTextColor(const QColor& c) {
+    color = c;
+    update();
+}
+
+void Label::setTextAlignment(TextAlignment a) {
+    alignment = a;
+    update();
+}
+
+void Label::setNumberOfLines(int n) {
+    lines = std::max(0, n);
+    update();
+}
+
+void Label::setLineBreakMode(LineBreakMode m) {
+    breakMode = m;
+    update();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjust) {
+    shrink = adjust;
+    update();
+}
+
+void Label::setMinimumScaleFactor(qreal f) {
+    minimumScale = std::clamp<qreal>(f, 0, 1);
+    update();
+}
+
+Qt::Alignment Label::resolvedHorizontalAlignment() const {
+    switch (alignment) {
+        case TextAlignment::Left:
+            return Qt::AlignLeft;
+        case TextAlignment::Right:
+            return Qt::AlignRight;
+        case TextAlignment::Center:
+            return Qt::AlignHCenter;
+        case TextAlignment::Justified:
+        case TextAlignment::Natural:
+            break;
+    }
+    return effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+QSizeF Label::textSize(const QFont& f, qreal width) const {
+    const QFontMetricsF fm(f);
+    if (content.isEmpty()) return {0, 0};
+    const Lines l = breakLines(content, f, width, lines, breakMode);
+    return {std::ceil(std::min(l.widest, width)), std::ceil(fm.lineSpacing() * l.texts.size())};
+}
+
+bool Label::fits(const QFont& f, const QSizeF& box) const {
+    const QFontMetricsF fm(f);
+    if (lines == 1) return fm.horizontalAdvance(content) <= box.width() + 0.5;
+    const Lines l = breakLines(content, f, box.width(), lines, breakMode);
+    return !l.truncated && fm.lineSpacing() * l.texts.size() <= box.height() + 0.5;
+}
+
+QFont Label::displayedFont() const {
+    if (!shrink || minimumScale <= 0 || minimumScale >= 1 || content.isEmpty() || width() <= 0) return textFont;
+    const QSizeF box = bounds().size();
+    if (fits(textFont, box)) return textFont;
+    const qreal full = fontPointSize(textFont);
+    const auto sized = [this](qreal points) {
+        QFont f = textFont;
+        f.setPointSizeF(points);
+        return f;
+    };
+    qreal lo = full * minimumScale;
+    if (!fits(sized(lo), box)) return sized(lo);
+    qreal hi = full;
+    // The largest size that fits, to a twentieth of a point.
+    while (hi - lo > 0.05) {
+        const qreal mid = (lo + hi) / 2;
+        if (fits(sized(mid), box))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return sized(lo);
+}
+
+QSizeF Label::intrinsicContentSize() const { return textSize(textFont, 1e6); }
+
+QSizeF Label::sizeThatFits(const QSizeF& size) const {
+    const qreal w = size.width() > 0 ? size.width() : 1e6;
+    return textSize(textFont, lines == 1 ? 1e6 : w);
+}
+
+void Label::draw(QPainter& p, const QRectF& rect) {
+    if (content.isEmpty() || !color.isValid()) return;
+    const QFont f = displayedFont();
+    const Lines l = breakLines(content, f, rect.width(), lines, breakMode);
+    const QFontMetricsF fm(f);
+    const qreal lineHeight = fm.lineSpacing();
+    qreal y = rect.top() + (rect.height() - lineHeight * l.texts.size()) / 2;
+    p.setFont(f);
+    p.setPen(color);
+    p.setLayoutDirection(layoutDirection());
+    const Qt::Alignment h = resolvedHorizontalAlignment() | Qt::AlignAbsolute;
+    for (const QString& line : l.texts) {
+        p.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), int(h | Qt::AlignVCenter), line);
+        y += lineHeight;
+    }
+}
+
+}  // namespace kestrova

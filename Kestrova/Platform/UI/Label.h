@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include "Platform/UI/View.h"
+
+namespace kestrova {
+
+// Natural follows the interface direction (leading edge); left and right are absolute.
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+// A text: font, colour, alignment, number of lines (0: as many as fit), and shrinking the
+// font down to a minimum scale when the text does not fit. The text is centred vertically.
+class Label : public View {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    explicit Label(const QString& text, QWidget* parent = nullptr);
+
+    QString text() const { return content; }
+    void setText(const QString& text);
+    QFont font() const { return textFont; }
+    void setFont(const QFont& font);
+    QColor textColor() const { return color; }
+    void setTextColor(const QColor& color);
+    TextAlignment textAlignment() const { return alignment; }
+    void setTextAlignment(TextAlignment alignment);
+    int numberOfLines() const { return lines; }
+    void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return breakMode; }
+    void setLineBreakMode(LineBreakMode mode);
+    bool adjustsFontSizeToFitWidth() const { return shrink; }
+    void setAdjustsFontSizeToFitWidth(bool adjust);
+    qreal minimumScaleFactor() const { return minimumScale; }
+    void setMinimumScaleFactor(qreal factor);
+    bool adjustsFontForContentSizeCategory = false;  // kept for callers; sizes are fixed here
+
+    // The font the text is drawn with at the current bounds: the label's font, or a smaller
+    // one (not below minimumScaleFactor of it) when shrinking is on and the text is too big.
+    QFont displayedFont() const;
+    // The absolute alignment used now (natural resolved by the layout direction).
+    Qt::Alignment resolvedHorizontalAlignment() const;
+
+    QSizeF intrinsicContentSize() const override;
+    QSizeF sizeThatFits(const QSizeF& size) const override;
+
+protected:
+    void draw(QPainter& painter, const QRectF& rect) override;
+
+private:
+    QSizeF textSize(const QFont& font, qreal width) const;
+    bool fits(const QFont& font, const QSizeF& box) const;
+    int wrapLines() const { return lines; }
+
+    QString content;
+    QFont textFont;
+    QColor color = Qt::black;
+    TextAlignment alignment = TextAlignment::Natural;
+    int lines = 1;
+    LineBreakMode breakMode = LineBreakMode::TruncateTail;
+    bool shrink = false;
+    qreal minimumScale = 0;
+};
+
+}  // namespace kestrova

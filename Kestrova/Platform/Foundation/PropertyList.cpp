@@ -1,17 +1,18 @@
 #include "Platform/Foundation/PropertyList.h"
 
-#include <plist/plist++.h>
+#include <plist/plist.h>
 
 #include <QStringList>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace kestrova::PropertyList {
 
 namespace {
 
-// Reading walks the plain plist nodes: libplist++'s wrappers of nested arrays can come
-// up empty after a parse.
+// The plain libplist nodes, not libplist++'s wrappers: in this version those leak and
+// come up with empty nested arrays after a parse.
 QVariant toVariant(plist_t node);
 
 QVariantMap toMap(plist_t dict) {
@@ -82,39 +83,38 @@ QVariant toVariant(plist_t node) {
     }
 }
 
-std::unique_ptr<PList::Node> toNode(const QVariant& value);
+// The caller owns the returned node (plist_free), or gets nothing for a value without a
+// property-list form.
+plist_t toNode(const QVariant& value);
 
-std::unique_ptr<PList::Dictionary> toDictionary(const QVariantMap& map) {
-    auto dict = std::make_unique<PList::Dictionary>();
+plist_t toDictionary(const QVariantMap& map) {
+    plist_t dict = plist_new_dict();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        std::unique_ptr<PList::Node> node = toNode(it.value());
-        if (node) dict->Set(it.key().toStdString(), node.get());  // Set copies the node
+        if (plist_t node = toNode(it.value())) plist_dict_set_item(dict, it.key().toUtf8().constData(), node);
     }
     return dict;
 }
 
-std::unique_ptr<PList::Node> toNode(const QVariant& value) {
+plist_t toNode(const QVariant& value) {
     std::optional<QVariant> plain = normalized(value);
     if (!plain) return nullptr;
     switch (plain->typeId()) {
         case QMetaType::Bool:
-            return std::make_unique<PList::Boolean>(plain->toBool());
+            return plist_new_bool(plain->toBool() ? 1 : 0);
         case QMetaType::LongLong:
-            return std::make_unique<PList::Integer>(static_cast<uint64_t>(plain->toLongLong()));
+            return plist_new_uint(static_cast<uint64_t>(plain->toLongLong()));
         case QMetaType::Double:
-            return std::make_unique<PList::Real>(plain->toDouble());
+            return plist_new_real(plain->toDouble());
         case QMetaType::QString:
-            return std::make_unique<PList::String>(plain->toString().toStdString());
+            return plist_new_string(plain->toString().toUtf8().constData());
         case QMetaType::QByteArray: {
-            QByteArray bytes = plain->toByteArray();
-            return std::make_unique<PList::Data>(std::vector<char>(bytes.cbegin(), bytes.cend()));
+            const QByteArray bytes = plain->toByteArray();
+            return plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size()));
         }
         case QMetaType::QVariantList: {
-            auto array = std::make_unique<PList::Array>();
-            for (const QVariant& item : plain->toList()) {
-                std::unique_ptr<PList::Node> node = toNode(item);
-                if (node) array->Append(node.get());  // Append copies the node
-            }
+            plist_t array = plist_new_array();
+            for (const QVariant& item : plain->toList())
+                if (plist_t node = toNode(item)) plist_array_append_item(array, node);
             return array;
         }
         case QMetaType::QVariantMap:
@@ -123,6 +123,11 @@ std::unique_ptr<PList::Node> toNode(const QVariant& value) {
             return nullptr;
     }
 }
+
+struct PlistFree {
+    void operator()(void* node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 }  // namespace
 
@@ -180,21 +185,32 @@ std::optional<QVariant> normalized(const QVariant& value) {
 }
 
 std::optional<QVariantMap> parseDictionary(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return std::nullopt;
-    std::unique_ptr<PList::Structure> root;
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    plist_t parsed = nullptr;
+    const auto length = static_cast<uint32_t>(bytes.size());
     if (bytes.startsWith("bplist00"))
-        root.reset(PList::Structure::FromBin(std::vector<char>(bytes.cbegin(), bytes.cend())));
+        plist_from_bin(bytes.constData(), length, &parsed);
     else
-        root.reset(PList::Structure::FromXml(bytes.toStdString()));
-    if (!root || root->GetType() != PLIST_DICT) return std::nullopt;
-    return toMap(root->GetPlist());
+        plist_from_xml(bytes.constData(), length, &parsed);
+    PlistPtr root(parsed);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
+    return toMap(root.get());
 }
 
 QByteArray serialize(const QVariantMap& dictionary, Format format) {
-    std::unique_ptr<PList::Dictionary> dict = toDictionary(dictionary);
-    if (format == Format::Xml) return QByteArray::fromStdString(dict->ToXml());
-    std::vector<char> bin = dict->ToBin();
-    return QByteArray(bin.data(), static_cast<qsizetype>(bin.size()));
+    PlistPtr root(toDictionary(dictionary));
+    char* out = nullptr;
+    uint32_t length = 0;
+    if (format == Format::Xml) {
+        plist_to_xml(root.get(), &out, &length);
+        QByteArray bytes(out, static_cast<qsizetype>(length));
+        plist_to_xml_free(out);
+        return bytes;
+    }
+    plist_to_bin(root.get(), &out, &length);
+    QByteArray bytes(out, static_cast<qsizetype>(length));
+    plist_to_bin_free(out);
+    return bytes;
 }
 
 }  // namespace kestrova::PropertyList

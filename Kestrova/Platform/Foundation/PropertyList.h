@@ -6,7 +6,7 @@
 
 namespace kestrova {
 
-// Property-list files (XML or binary) as Qt values: integers as qint64, reals as double,
+// Property-list files (XML or binary, read and written with libplist) as Qt values: integers as qint64, reals as double,
 // bools, text as QString, data as QByteArray, arrays as QVariantList, dictionaries as
 // QVariantMap. Dates and other kinds a list may hold are skipped when read.
 namespace PropertyList {

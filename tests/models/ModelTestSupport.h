@@ -10,6 +10,8 @@
 
 namespace kestrova {
 
+inline void PrintTo(const ClockTime& t, std::ostream* os) { *os << t.hour << ':' << t.minute; }
+
 // The JSON of a fixture of tests/fixtures/models/.
 inline JSON modelFixture(const QString& name) {
     QFile file(QStringLiteral(KESTROVA_FIXTURES_DIR "/models/") + name);

@@ -143,3 +143,12 @@ TEST_F(NextPrayer, UnusableTextsAreSkipped) {
 
     EXPECT_EQ(next(PrayerTimesModel(), "UTC", morning), std::nullopt);
 }
+
+TEST_F(NextPrayer, ClockTextsAreReadInTheCalendarsZoneAndShownInTheDevicesZone) {
+    const PrayerTimesModel istanbul = PrayerTimesModel(modelFixture("timings_istanbul.json")["data"]);
+    TimeZone::setCurrentForTesting("UTC");
+    Calendar calendar = Calendar::current();
+    calendar.setTimeZone(TimeZone::named("Europe/Istanbul"));
+    // 05:00 in Istanbul; Fajr 06:39 there is 03:39 on the device's clock.
+    EXPECT_EQ(istanbul.nextPrayer(Date{dec16 + 2 * 3600}, calendar), prayer("Fajr", "3:39 AM"));
+}

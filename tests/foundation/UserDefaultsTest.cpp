@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -221,4 +222,20 @@ TEST(UserDefaultsStandard, LivesInTheUsersConfigFolder) {
     UserDefaults::setStandardPathForTesting({});  // the replaced store writes what it had
     EXPECT_EQ(UserDefaults(dir.filePath("other.plist")).integer("rated1"), 1);
     EXPECT_EQ(UserDefaults::standard().filePath(), expected);
+}
+
+TEST_F(UserDefaultsFile, WritesFromAWorkerThreadAreKeptAndWrittenSoon) {
+    UserDefaults store(path());
+    std::unique_ptr<QThread> worker(QThread::create([&store] {
+        for (int i = 0; i < 200; ++i) store.setObject(i, QString("key%1").arg(i));
+        store.setObject(QVariantMap{{"24.71,46.68", "612"}}, "elevations");
+    }));
+    worker->start();
+    for (int i = 0; i < 200; ++i) (void)store.integer(QString("key%1").arg(i % 50));  // reads meanwhile
+    ASSERT_TRUE(worker->wait(10000));
+    // The debounced write is carried out by the main thread's event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path()); }, 5000));
+    UserDefaults again(path());
+    EXPECT_EQ(again.integer("key199"), 199);
+    EXPECT_EQ(again.dictionary("elevations")->value("24.71,46.68").toString(), "612");
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTranslator>
 #include <memory>
 
@@ -73,8 +74,15 @@ void Localization::reload() {
         tables().translator = std::move(translator);
         tables().loaded = true;
     }
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        app->setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const Qt::LayoutDirection direction = code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        // The layout direction belongs to the GUI thread.
+        if (QThread::currentThread() == app->thread())
+            QGuiApplication::setLayoutDirection(direction);
+        else
+            QMetaObject::invokeMethod(app, [direction] { QGuiApplication::setLayoutDirection(direction); },
+                                      Qt::QueuedConnection);
+    }
 }
 
 QString Localization::languageCode() {

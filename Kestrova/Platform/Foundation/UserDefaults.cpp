@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -36,10 +38,18 @@ std::unique_ptr<UserDefaults>& standardStore() {
     return store;
 }
 
+QMutex& standardMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 struct UserDefaults::Impl {
     QString path;
+    // Guards values and dirty, and keeps two writes of the file from overlapping: network
+    // completions run on a worker thread and may store what they fetched.
+    mutable QMutex mutex;
     QVariantMap values;
     bool dirty = false;
     // Lives on the main thread: carries the debounce timer and the quit hook.
@@ -47,7 +57,8 @@ struct UserDefaults::Impl {
     QTimer* writeTimer = nullptr;
 
     void load();
-    void scheduleWrite(UserDefaults* owner);
+    void attach(UserDefaults* owner);
+    void scheduleWrite();
 };
 
 void UserDefaults::Impl::load() {
@@ -61,29 +72,37 @@ void UserDefaults::Impl::load() {
         return;
     }
     // Keep the unreadable file for inspection and start empty, rather than overwrite it.
-    const QString aside = path + QStringLiteral(".corrupt-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFile::exists(aside); ++n) aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
     const bool moved = QFile::rename(path, aside);
     qWarning().noquote() << "UserDefaults: unreadable store" << path
                          << (moved ? QStringLiteral("moved aside to %1").arg(aside)
                                    : QStringLiteral("could not be moved aside"));
 }
 
-void UserDefaults::Impl::scheduleWrite(UserDefaults* owner) {
+void UserDefaults::Impl::attach(UserDefaults* owner) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) return;
-    if (!context) {
-        context = std::make_unique<QObject>();
-        writeTimer = new QTimer(context.get());
-        writeTimer->setSingleShot(true);
-        writeTimer->setInterval(kWriteDelayMs);
-        QObject::connect(writeTimer, &QTimer::timeout, context.get(), [owner] { owner->synchronize(); });
-        QObject::connect(app, &QCoreApplication::aboutToQuit, context.get(), [owner] { owner->synchronize(); });
-    }
-    writeTimer->start();
+    if (!app) return;
+    context = std::make_unique<QObject>();
+    writeTimer = new QTimer(context.get());
+    writeTimer->setSingleShot(true);
+    writeTimer->setInterval(kWriteDelayMs);
+    QObject::connect(writeTimer, &QTimer::timeout, context.get(), [owner] { owner->synchronize(); });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, context.get(), [owner] { owner->synchronize(); });
+    if (context->thread() != app->thread()) context->moveToThread(app->thread());
+}
+
+void UserDefaults::Impl::scheduleWrite() {
+    if (!writeTimer) return;
+    if (QThread::currentThread() == writeTimer->thread())
+        writeTimer->start();
+    else
+        QMetaObject::invokeMethod(writeTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
 
 UserDefaults& UserDefaults::standard() {
+    QMutexLocker lock(&standardMutex());
     const QString wanted = testingPath().isEmpty() ? defaultStorePath() : testingPath();
     std::unique_ptr<UserDefaults>& store = standardStore();
     if (!store || store->filePath() != wanted) store = std::make_unique<UserDefaults>(wanted);
@@ -91,6 +110,7 @@ UserDefaults& UserDefaults::standard() {
 }
 
 void UserDefaults::setStandardPathForTesting(const QString& filePath) {
+    QMutexLocker lock(&standardMutex());
     testingPath() = filePath;
     std::unique_ptr<UserDefaults>& store = standardStore();
     const QString wanted = filePath.isEmpty() ? defaultStorePath() : filePath;
@@ -100,14 +120,18 @@ void UserDefaults::setStandardPathForTesting(const QString& filePath) {
 UserDefaults::UserDefaults(const QString& filePath) : d(new Impl) {
     d->path = filePath;
     d->load();
+    d->attach(this);
 }
 
 UserDefaults::~UserDefaults() {
-    if (d->dirty) synchronize();
+    synchronize();
     delete d;
 }
 
-QVariant UserDefaults::object(const QString& key) const { return d->values.value(key); }
+QVariant UserDefaults::object(const QString& key) const {
+    QMutexLocker lock(&d->mutex);
+    return d->values.value(key);
+}
 
 void UserDefaults::setObject(const QVariant& value, const QString& key) {
     if (!value.isValid()) {
@@ -119,43 +143,50 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
         qWarning().noquote() << "UserDefaults: refused a value of kind" << value.typeName() << "for key" << key;
         return;
     }
-    d->values.insert(key, *plain);
-    d->dirty = true;
-    d->scheduleWrite(this);
+    {
+        QMutexLocker lock(&d->mutex);
+        d->values.insert(key, *plain);
+        d->dirty = true;
+    }
+    d->scheduleWrite();
 }
 
 void UserDefaults::removeObject(const QString& key) {
-    if (d->values.remove(key) == 0) return;
-    d->dirty = true;
-    d->scheduleWrite(this);
+    {
+        QMutexLocker lock(&d->mutex);
+        if (d->values.remove(key) == 0) return;
+        d->dirty = true;
+    }
+    d->scheduleWrite();
 }
 
 std::optional<qint64> UserDefaults::storedInteger(const QString& key) const {
-    const QVariant value = d->values.value(key);
+    const QVariant value = object(key);
     if (value.typeId() != QMetaType::LongLong) return std::nullopt;
     return value.toLongLong();
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const {
-    const QVariant value = d->values.value(key);
+    const QVariant value = object(key);
     if (value.typeId() != QMetaType::QString) return std::nullopt;
     return value.toString();
 }
 
 std::optional<QVariantList> UserDefaults::array(const QString& key) const {
-    const QVariant value = d->values.value(key);
+    const QVariant value = object(key);
     if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
     return value.toList();
 }
 
 std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const {
-    const QVariant value = d->values.value(key);
+    const QVariant value = object(key);
     if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
     return value.toMap();
 }
 
 bool UserDefaults::synchronize() {
-    if (d->writeTimer) d->writeTimer->stop();
+    if (d->writeTimer && QThread::currentThread() == d->writeTimer->thread()) d->writeTimer->stop();
+    QMutexLocker lock(&d->mutex);
     if (!d->dirty) return true;
     const QFileInfo info(d->path);
     if (!QDir().mkpath(info.absolutePath())) return false;

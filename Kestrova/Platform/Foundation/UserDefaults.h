@@ -11,7 +11,8 @@ namespace kestrova {
 // The user-defaults store: a dictionary of typed values (qint64 integers, doubles, bools,
 // QString text, QByteArray data, QVariantList arrays, QVariantMap dictionaries) kept as a
 // property-list file. Integers and reals stay apart, so "read as an integer, anything
-// else counts as 0" rules hold. Main thread only.
+// else counts as 0" rules hold. Any thread may read and write; changes are written to the
+// file shortly after, by synchronize(), when the application quits and by the destructor.
 class UserDefaults {
 public:
     // The store of this user: "<config folder>/Kestrova/defaults.plist".

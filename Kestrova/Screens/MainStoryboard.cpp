@@ -1,6 +1,6 @@
 #include "Screens/MainStoryboard.h"
 
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Nib.h"
 
 namespace kestrova {
 

@@ -149,6 +149,9 @@ public:
     void setSemanticContentAttribute(SemanticContentAttribute attribute);
     LayoutDirection effectiveUserInterfaceLayoutDirection() const;
 
+    // Called once on a view made from a nib or a prototype (Nib, tables, collections).
+    virtual void awakeFromNib() {}
+
     // Layout.
     virtual void layoutSubviews() {}
     void setNeedsLayout();

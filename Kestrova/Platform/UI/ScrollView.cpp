@@ -1,0 +1,217 @@
+#include "Platform/UI/ScrollView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace kestrova {
+
+ScrollView::ScrollView(QWidget* parent) : View(parent), content(new View(this)) {
+    content->show();
+    setClipsToBounds(true);
+    wheelQuiet.setSingleShot(true);
+    wheelQuiet.setInterval(wheelQuietMs);
+    connect(&wheelQuiet, &QTimer::timeout, this, [this] {
+        wheelDragging = false;
+        endDrag();
+    });
+    animation.setDuration(int(scrollAnimationDuration * 1000));
+    animation.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { applyOffset(v.toPointF()); });
+}
+
+void ScrollView::addSubview(QWidget* view) {
+    if (view == content) {
+        View::addSubview(view);
+        return;
+    }
+    content->addSubview(view);
+}
+
+bool ScrollView::scrollsHorizontally() const {
+    return alwaysBounceHorizontal || size.width() + inset.left() + inset.right() > width();
+}
+
+bool ScrollView::scrollsVertically() const {
+    return alwaysBounceVertical || size.height() + inset.top() + inset.bottom() + extraTopInset() > height() ||
+           !scrollsHorizontally();
+}
+
+QPointF ScrollView::minimumContentOffset() const { return {-inset.left(), -inset.top() - extraTopInset()}; }
+
+QPointF ScrollView::maximumContentOffset() const {
+    const QPointF lo = minimumContentOffset();
+    return {std::max(lo.x(), size.width() + inset.right() - width()),
+            std::max(lo.y(), size.height() + inset.bottom() - height())};
+}
+
+void ScrollView::setContentSize(const QSizeF& s) {
+    size = s;
+    content->resize(std::max(1, int(std::ceil(s.width()))), std::max(1, int(std::ceil(s.height()))));
+    update();
+}
+
+void ScrollView::setContentInset(const QMarginsF& m) {
+    inset = m;
+    if (!dragging && !animation.state()) settle();
+}
+
+void ScrollView::setContentOffset(const QPointF& target, bool animated) {
+    animation.stop();
+    animTarget = target;
+    if (!animated || !isVisible()) {
+        applyOffset(target);
+        return;
+    }
+    animation.setStartValue(offset);
+    animation.setEndValue(target);
+    animation.start();
+}
+
+void ScrollView::applyOffset(const QPointF& o) {
+    if (!animation.state()) animTarget = o;
+    if (o == offset) return;
+    offset = o;
+    content->move(int(std::lround(-o.x())), int(std::lround(-o.y())));
+    indicatorShown.restart();
+    contentOffsetChanged();
+    if (scrollDelegate) scrollDelegate->scrollViewDidScroll(this);
+    update();
+    QTimer::singleShot(700, this, [this] { update(); });  // the indicator fades
+}
+
+QPointF ScrollView::rubberBand(const QPointF& wanted) const {
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    const auto band = [this](qreal v, qreal min, qreal max, bool can) {
+        if (!can) return std::clamp(v, min, std::max(min, max));
+        if (!bounces) return std::clamp(v, min, max);
+        // Past an edge the content follows at half the pace, as a rubber band.
+        if (v < min) return min - (min - v) * 0.5;
+        if (v > max) return max + (v - max) * 0.5;
+        return v;
+    };
+    return {band(wanted.x(), lo.x(), hi.x(), scrollsHorizontally()),
+            band(wanted.y(), lo.y(), hi.y(), scrollsVertically())};
+}
+
+void ScrollView::beginDrag() {
+    if (dragging) return;
+    dragging = true;
+    animation.stop();
+    if (scrollDelegate) scrollDelegate->scrollViewWillBeginDragging(this);
+}
+
+void ScrollView::endDrag() {
+    if (!dragging) return;
+    dragging = false;
+    if (scrollDelegate) scrollDelegate->scrollViewDidEndDragging(this, false);
+    didEndDragging();
+    settle();
+}
+
+void ScrollView::settle() {
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    QPointF target(std::clamp(offset.x(), lo.x(), hi.x()), std::clamp(offset.y(), lo.y(), hi.y()));
+    if (isPagingEnabled) {
+        if (width() > 0) target.setX(std::clamp(std::round(target.x() / width()) * width(), lo.x(), hi.x()));
+        if (height() > 0) target.setY(std::clamp(std::round(target.y() / height()) * height(), lo.y(), hi.y()));
+    }
+    if (target != offset) setContentOffset(target, isVisible());
+}
+
+void ScrollView::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    if (!dragging && !animation.state()) {
+        const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+        applyOffset(QPointF(std::clamp(offset.x(), lo.x(), hi.x()), std::clamp(offset.y(), lo.y(), hi.y())));
+    }
+}
+
+void ScrollView::wheelEvent(QWheelEvent* event) {
+    if (!scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * 48.0
+                                                 : QPointF(event->pixelDelta());
+    if (!scrollsVertically() && delta.x() == 0) delta = QPointF(delta.y(), 0);
+    if (!scrollsHorizontally()) delta.setX(0);
+    if (!scrollsVertically()) delta.setY(0);
+    if (delta.isNull()) {
+        event->ignore();
+        return;
+    }
+    if (!wheelDragging) {
+        wheelDragging = true;
+        beginDrag();
+    }
+    wheelQuiet.start();
+    // The wheel moves content as a drag does: up (positive) shows what is above.
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    QPointF wanted = offset - delta;
+    if (bounces) {
+        // Past an edge each notch counts for half, like a drag's rubber band.
+        if (wanted.y() < lo.y() && delta.y() > 0) wanted.setY(offset.y() - delta.y() * 0.5);
+        if (wanted.y() > hi.y() && delta.y() < 0) wanted.setY(offset.y() - delta.y() * 0.5);
+        wanted.setY(std::clamp(wanted.y(), lo.y() - 160, hi.y() + 160));
+        wanted.setX(std::clamp(wanted.x(), lo.x() - 160, hi.x() + 160));
+    } else {
+        wanted = QPointF(std::clamp(wanted.x(), lo.x(), hi.x()), std::clamp(wanted.y(), lo.y(), hi.y()));
+    }
+    applyOffset(wanted);
+    event->accept();
+}
+
+void ScrollView::mousePressEvent(QMouseEvent* event) {
+    // Taken even when scrolling is off, so that taps on rows and items still arrive.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    pressed = true;
+    pressPos = event->globalPosition();
+    pressOffset = offset;
+    animation.stop();
+    event->accept();
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed || !scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    const QPointF moved = event->globalPosition() - pressPos;
+    if (!dragging && std::hypot(moved.x(), moved.y()) < 6) return;
+    beginDrag();
+    QPointF wanted = pressOffset - moved;
+    if (!scrollsHorizontally()) wanted.setX(pressOffset.x());
+    if (!scrollsVertically()) wanted.setY(pressOffset.y());
+    applyOffset(rubberBand(wanted));
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed) {
+        event->ignore();
+        return;
+    }
+    pressed = false;
+    endDrag();
+}
+
+void ScrollView::draw(QPainter& p, const QRectF& rect) {
+    if (!indicatorShown.isValid() || indicatorShown.elapsed() > 600) return;
+    // A thin indicator while scrolling, as on the platform.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 110));
+    if (showsVerticalScrollIndicator && size.height() > rect.height() && scrollsVertically()) {
+        const qreal h = std::max<qreal>(30, rect.height() * rect.height() / size.height());
+        const qreal range = std::max<qreal>(1, size.height() - rect.height());
+        const qreal y = std::clamp(offset.y() / range, 0.0, 1.0) * (rect.height() - h);
+        const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
+        p.drawRoundedRect(QRectF(rtl ? 2 : rect.width() - 5, y, 3, h), 1.5, 1.5);
+    }
+}
+
+}  // namespace kestrova

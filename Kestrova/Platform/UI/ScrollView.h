@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMarginsF>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include "Platform/UI/View.h"
+
+namespace kestrova {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+    virtual void scrollViewWillBeginDragging(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+    virtual void scrollViewDidEndDragging(ScrollView* scrollView, bool willDecelerate) {
+        Q_UNUSED(scrollView);
+        Q_UNUSED(willDecelerate);
+    }
+};
+
+// A view whose subviews live in a content area larger than the view, moved by the
+// content offset. Scrolls with the mouse wheel and by dragging (with a rubber band past
+// the edges when bouncing); a drag or a wheel burst counts as one "drag" for the delegate.
+class ScrollView : public View {
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget* parent = nullptr);
+
+    void addSubview(QWidget* view) override;  // into the content
+    View* contentView() const { return content; }
+
+    QPointF contentOffset() const { return offset; }
+    void setContentOffset(const QPointF& offset, bool animated = false);
+    QSizeF contentSize() const { return size; }
+    void setContentSize(const QSizeF& size);
+    QMarginsF contentInset() const { return inset; }
+    void setContentInset(const QMarginsF& inset);
+    // The offsets a resting scroll view may take.
+    QPointF minimumContentOffset() const;
+    QPointF maximumContentOffset() const;
+
+    bool isScrollEnabled() const { return scrollEnabled; }
+    void setScrollEnabled(bool enabled) { scrollEnabled = enabled; }
+    bool bounces = true;
+    bool alwaysBounceVertical = false;
+    bool alwaysBounceHorizontal = false;
+    bool isPagingEnabled = false;
+    bool showsVerticalScrollIndicator = true;
+    bool showsHorizontalScrollIndicator = true;
+    bool isDragging() const { return dragging; }
+
+    ScrollViewDelegate* delegate() const { return scrollDelegate; }
+    void setScrollDelegate(ScrollViewDelegate* delegate) { scrollDelegate = delegate; }
+
+    // Offset that setContentOffset(animated) is moving to (the current one when idle).
+    QPointF targetContentOffset() const { return animTarget; }
+
+    // Seconds of an animated scroll; a wheel burst ends after this much quiet.
+    static constexpr double scrollAnimationDuration = 0.3;
+    static constexpr int wheelQuietMs = 180;
+
+protected:
+    // Hooks for tables and collections.
+    virtual void contentOffsetChanged() {}
+    virtual void didEndDragging() {}
+    // Extra room above the content kept while resting (a refresh control showing).
+    virtual qreal extraTopInset() const { return 0; }
+
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void draw(QPainter& painter, const QRectF& rect) override;
+    void settle();  // back inside the resting range (and onto a page)
+    bool scrollsHorizontally() const;
+    bool scrollsVertically() const;
+
+private:
+    void applyOffset(const QPointF& offset);
+    QPointF rubberBand(const QPointF& wanted) const;
+    void beginDrag();
+    void endDrag();
+
+    View* content;
+    QPointF offset;
+    QSizeF size;
+    QMarginsF inset;
+    bool scrollEnabled = true;
+    bool dragging = false;
+    bool wheelDragging = false;
+    bool pressed = false;
+    QPointF pressPos;
+    QPointF pressOffset;
+    QTimer wheelQuiet;
+    QVariantAnimation animation;
+    QPointF animTarget;
+    ScrollViewDelegate* scrollDelegate = nullptr;
+    QElapsedTimer indicatorShown;
+};
+
+}  // namespace kestrova

@@ -324,6 +324,10 @@ Paint sunCore(QPointF c, double r) {
                  {{0, QColor("#FFF6C4")}, {0.45, QColor("#FFD84E")}, {1, QColor("#FFA21E")}});
 }
 Paint rays() { return vgrad("#FFD75C", "#FFA52A"); }
+// Parts that turn take paints that look the same at every angle of their turn.
+Paint turningRays(QPointF c, double r) {
+    return rgrad(c, r, {{0.6, QColor("#FFE070")}, {1, QColor("#FFA22A")}});
+}
 Paint moon() { return vgrad("#FFF9E3", "#F0CE7C"); }
 Paint star() { return vgrad("#FFF6D2", "#FFE08A"); }
 Paint cloud(bool night) { return night ? vgrad("#E6EBF8", "#A6B2CF") : vgrad("#FFFFFF", "#D3DFEE"); }
@@ -359,7 +363,7 @@ void addSun(std::vector<Part>& parts, QPointF c, double r, int frames, bool glow
         g.motion.scale = wave({92, 92}, {104, 104}, 120, frames);
         parts.push_back(g);
     }
-    Part rays = part(sunRays(c, r * 1.42, r * 1.9, r * 0.34, 8), pal::rays());
+    Part rays = part(sunRays(c, r * 1.42, r * 1.9, r * 0.34, 8), pal::turningRays(c, r * 1.9));
     rays.pivot = c;
     rays.motion.rotation = spin(45, 240, frames);
     parts.push_back(rays);
@@ -512,6 +516,10 @@ Icon snowy(bool night) {
                                         snowflake({88, 98}, 10, 4.2)};
     addFalling(ic.parts, flakes, pal::snow(), ic.frames, 10, 120, true);
     for (size_t i = ic.parts.size() - flakes.size(); i < ic.parts.size(); ++i) {
+        const QPointF c = ic.parts[i].pivot;
+        ic.parts[i].paint = rgrad(c, 10, {{0, QColor("#FFFFFF")}, {1, QColor("#CBE7FF")}});
+    }
+    for (size_t i = ic.parts.size() - flakes.size(); i < ic.parts.size(); ++i) {
         auto& m = ic.parts[i].motion;
         const double f = 10;
         m.offset = cycle({{0, {-3, -f * 0.5}}, {0.5, {3, 0}}, {0.98, {-3, f * 0.5}}}, 120, ic.frames);
@@ -569,7 +577,7 @@ Icon turbine() {
             blades.push_back(unite({b, stroked(b, 0.025 * size)}));
         }
         blades.push_back(circle(hub, 0.085 * size));
-        Part bl = part(unite(blades), vgrad("#FFFFFF", "#CFDCEC"));
+        Part bl = part(unite(blades), rgrad(hub, 0.74 * size, {{0, QColor("#FFFFFF")}, {1, QColor("#C9D7E8")}}));
         bl.pivot = hub;
         bl.opacity = alpha;
         bl.motion.rotation = spin(120 * turns, ic.frames, ic.frames);
@@ -1001,7 +1009,8 @@ std::vector<Part> stillParts(const Icon& icon) {
     return parts;
 }
 
-QByteArray svgFor(const Icon& icon, double w = kCanvas, double h = kCanvas) {
+// Natural size 32 points: what an icon would take where a layout asks the image for its size.
+QByteArray svgFor(const Icon& icon, double points = 32) {
     const auto parts = stillParts(icon);
     QString defs, body;
     int id = 0;
@@ -1029,9 +1038,9 @@ QByteArray svgFor(const Icon& icon, double w = kCanvas, double h = kCanvas) {
         if (p.opacity < 1) body += QString(" opacity=\"%1\"").arg(num(p.opacity));
         body += QString(" d=\"%1\"/>\n").arg(svgPathData(p.path));
     }
-    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\n"
+    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %2 %2\">\n"
                    "<defs>%3</defs>\n%4</svg>\n")
-        .arg(num(w), num(h), defs, body)
+        .arg(num(points), num(kCanvas), defs, body)
         .toUtf8();
 }
 
@@ -1201,7 +1210,7 @@ QJsonObject lottieLayer(const Part& p, int index, int frames) {
         return std::vector<double>{v[0] * base};
     });
     return {{"ddd", 0}, {"ind", index}, {"ty", 4},      {"sr", 1},           {"ks", ks},
-            {"ao", 0},  {"ip", 0},      {"op", frames + 10}, {"st", 0}, {"bm", 0},
+            {"ao", 0},  {"ip", 0},      {"op", frames + 11}, {"st", 0}, {"bm", 0},
             {"shapes", shapes}};
 }
 
@@ -1234,6 +1243,8 @@ QByteArray compactJson(const QJsonValue& v) {
     return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
 }
 
+// The last frame shown (frames) repeats the first, so the player's wrap back to frame 0
+// shows no jump.
 QByteArray lottieFor(const Icon& icon) {
     QJsonArray layers;
     int index = 1;
@@ -1241,7 +1252,7 @@ QByteArray lottieFor(const Icon& icon) {
         if (it->stillOnly) continue;
         layers.append(lottieLayer(*it, index++, icon.frames));
     }
-    QJsonObject root{{"v", "5.5.2"}, {"fr", 60},          {"ip", 0},       {"op", icon.frames}, {"w", int(kCanvas)},
+    QJsonObject root{{"v", "5.5.2"}, {"fr", 60},          {"ip", 0},       {"op", icon.frames + 1}, {"w", int(kCanvas)},
                      {"h", int(kCanvas)}, {"nm", icon.name}, {"ddd", 0}, {"assets", QJsonArray{}}, {"layers", layers}};
     return compactJson(root);
 }

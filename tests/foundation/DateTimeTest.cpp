@@ -221,3 +221,45 @@ TEST_F(DateTimeTest, SystemSideFromTheEnvironment) {
     qputenv("LANG", lang);
     qputenv("LANGUAGE", language);
 }
+
+// The forecast screen's texts: place-time epochs in GMT, the current locale with Latin digits
+// and the localized day-half marks.
+TEST_F(DateTimeTest, ScreenTextsKeepLatinDigitsInBothLanguages) {
+    TimeZone::setCurrentForTesting("America/New_York");
+    auto screenText = [](double epoch, const QString& pattern) {
+        DateFormatter formatter;
+        formatter.setTimeZone(TimeZone::named("GMT"));
+        formatter.setLocaleIdentifier(Locale::currentIdentifier() + "@numbers=latn");
+        formatter.setAMSymbol(L("AM"));
+        formatter.setPMSymbol(L("PM"));
+        formatter.setDateFormat(pattern);
+        return formatter.string(Date{epoch});
+    };
+    const QString dateTime = QString::fromUtf8("h:mm a  •  d MMM yyyy");
+    EXPECT_EQ(screenText(0, "h:mm a"), "12:00 AM");
+    EXPECT_EQ(screenText(0, dateTime), QString::fromUtf8("12:00 AM  •  1 Jan 1970"));
+    EXPECT_EQ(screenText(46800, "h a"), "1 PM");
+    EXPECT_EQ(screenText(46800, "HH"), "13");
+
+    chooseLanguages({"ar"});
+    EXPECT_EQ(screenText(0, "h:mm a"), QString::fromUtf8("12:00 ص"));
+    EXPECT_EQ(screenText(0, dateTime), QString::fromUtf8("12:00 ص  •  1 يناير 1970"));
+    EXPECT_EQ(screenText(46800, "h a"), QString::fromUtf8("1 م"));
+    EXPECT_EQ(screenText(46800, "HH"), "13");
+}
+
+// A prayer time as the service sends it, read in the device's zone and written back in 12-hour form.
+TEST_F(DateTimeTest, ClockTextRoundTripInTheDevicesZone) {
+    TimeZone::setCurrentForTesting("Asia/Riyadh");
+    DateFormatter formatter;
+    formatter.setLocaleIdentifier("en_US_POSIX");
+    formatter.setDateFormat("HH:mm");
+    const std::optional<Date> parsed = formatter.date("18:40");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, Date{(18 - 3) * 3600 + 40 * 60});
+    EXPECT_EQ(formatter.date("5:07"), Date{(5 - 3) * 3600 + 7 * 60});
+    EXPECT_FALSE(formatter.date("--").has_value());
+    formatter.setLocaleIdentifier(Locale::currentIdentifier() + "@numbers=latn");
+    formatter.setDateFormat("h:mm a");
+    EXPECT_EQ(formatter.string(*parsed), "6:40 PM");
+}

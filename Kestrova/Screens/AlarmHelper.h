@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "Data/DailyWeather.h"
+
+namespace kestrova {
+
+class AlarmHelper;
+class Button;
+class PickerView;
+class View;
+class ViewController;
+
+// Told when the user picked a new reminder time.
+class AlarmHelperDelegate {
+public:
+    virtual ~AlarmHelperDelegate() = default;
+    virtual void alarmHelperDidSelectTime(AlarmHelper* helper) = 0;
+};
+
+// The daily reminder: keeps the chosen time (12-hour clock) in the user defaults, titles
+// the alarm button, shows the time picker and schedules one notification per forecast day.
+// Main thread only.
+class AlarmHelper : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* hourKey = "timeAlarmH";
+    static constexpr const char* minuteKey = "timeAlarmM";
+    static constexpr const char* halfDayKey = "timeAlarmAM";
+
+    explicit AlarmHelper(QObject* parent = nullptr);
+    ~AlarmHelper() override;
+
+    // The screen that owns the helper; it outlives it.
+    AlarmHelperDelegate* delegate = nullptr;
+    // Hours "1"..."12", minutes "0"..."55" in fives, and the configured "AM" and "PM".
+    QList<QStringList> pickerData;
+    qint64 alarmH = 0;   // 1 to 12 once loaded; 0 means not loaded
+    qint64 alarmM = 0;   // 0 to 55
+    qint64 alarmAM = 1;  // 0 = AM, 1 = PM
+    QString alarmString;
+    QPointer<View> timeV;
+    QPointer<PickerView> timePicker;
+
+    // "Alarm Time: 09:00 PM" with the stored time (storing the default 9:00 PM the first time).
+    QString alarmTitle();
+    void loadAlarmTime();
+    void saveAlarmTime();
+    // The time as "hh:mm" and the half-day text.
+    QString timeText() const;
+
+    // The picker overlay over the controller's view, with Cancel and Select.
+    void showPicker(ViewController* controller);
+    void cancelAlarmTime();
+    void selectAlarmTime();
+
+    // Replaces every scheduled reminder with one per day at the held time; with a PM time
+    // the first day is dropped and each reminder fires on the evening before its day.
+    void scheduleAlarms(const QList<DailyWeather>& days);
+    // The reminder text of a day: "Sun: light rain, Max 24°, Min 18°".
+    static QString reminderText(const DailyWeather& day);
+
+    // Picker data source and delegate.
+    int numberOfComponents() const { return 3; }
+    int numberOfRowsInComponent(int component) const;
+    QString titleForRow(int row, int component) const;
+    void didSelectRow(int row, int component);
+
+private:
+    void readStoredTime();
+};
+
+}  // namespace kestrova

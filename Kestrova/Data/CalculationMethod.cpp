@@ -49,15 +49,17 @@ QString CalculationMethod::displayName() const { return L(englishName()); }
 
 const QList<CalculationMethod>& CalculationMethod::pickerOrder() {
     static const QList<CalculationMethod> order{
-        karachi, northAmerica, muslimWorldLeague, ummAlQura, egypt,  tehran,       gulfRegion,     kuwait,
-        qatar,   singapore,    france,            turkey,    russia, moonsighting, shiaIthnaAnsari};
+        karachi,        northAmerica, muslimWorldLeague, ummAlQura, egypt,  tehran, gulfRegion,
+        kuwait,         qatar,        singapore,         france,    turkey, russia, moonsighting,
+        shiaIthnaAnsari};
     return order;
 }
 
 const QList<CalculationMethod>& CalculationMethod::allCases() {
-    static const QList<CalculationMethod> cases{
-        shiaIthnaAnsari, karachi, northAmerica, muslimWorldLeague, ummAlQura, egypt,  tehran,      gulfRegion,
-        kuwait,          qatar,   singapore,    france,            turkey,    russia, moonsighting};
+    static const QList<CalculationMethod> cases{shiaIthnaAnsari, karachi, northAmerica, muslimWorldLeague,
+                                                ummAlQura,       egypt,   tehran,       gulfRegion,
+                                                kuwait,          qatar,   singapore,    france,
+                                                turkey,          russia,  moonsighting};
     return cases;
 }
 

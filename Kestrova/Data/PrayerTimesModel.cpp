@@ -22,7 +22,8 @@ std::optional<qint64> parseDecimal(QStringView text) {
         const qint64 digit = c - u'0';
         // Accumulate towards the sign so that the most negative value still fits.
         if (__builtin_mul_overflow(value, qint64(10), &value)) return std::nullopt;
-        if (negative ? __builtin_sub_overflow(value, digit, &value) : __builtin_add_overflow(value, digit, &value))
+        if (negative ? __builtin_sub_overflow(value, digit, &value)
+                     : __builtin_add_overflow(value, digit, &value))
             return std::nullopt;
     }
     return value;

@@ -12,16 +12,26 @@ TEST(CalculationMethod, NumbersMapToCasesAndBack) {
         std::optional<CalculationMethod::Case> method;
     };
     const Case cases[] = {
-        {0, CalculationMethod::shiaIthnaAnsari}, {1, CalculationMethod::karachi},
-        {2, CalculationMethod::northAmerica},    {3, CalculationMethod::muslimWorldLeague},
-        {4, CalculationMethod::ummAlQura},       {5, CalculationMethod::egypt},
-        {6, std::nullopt},                       {7, CalculationMethod::tehran},
-        {8, CalculationMethod::gulfRegion},      {9, CalculationMethod::kuwait},
-        {10, CalculationMethod::qatar},          {11, CalculationMethod::singapore},
-        {12, CalculationMethod::france},         {13, CalculationMethod::turkey},
-        {14, CalculationMethod::russia},         {15, CalculationMethod::moonsighting},
-        {16, std::nullopt},                      {-1, std::nullopt},
-        {99, std::nullopt},                      {Q_INT64_C(4294967300), std::nullopt},
+        {0, CalculationMethod::shiaIthnaAnsari},
+        {1, CalculationMethod::karachi},
+        {2, CalculationMethod::northAmerica},
+        {3, CalculationMethod::muslimWorldLeague},
+        {4, CalculationMethod::ummAlQura},
+        {5, CalculationMethod::egypt},
+        {6, std::nullopt},
+        {7, CalculationMethod::tehran},
+        {8, CalculationMethod::gulfRegion},
+        {9, CalculationMethod::kuwait},
+        {10, CalculationMethod::qatar},
+        {11, CalculationMethod::singapore},
+        {12, CalculationMethod::france},
+        {13, CalculationMethod::turkey},
+        {14, CalculationMethod::russia},
+        {15, CalculationMethod::moonsighting},
+        {16, std::nullopt},
+        {-1, std::nullopt},
+        {99, std::nullopt},
+        {Q_INT64_C(4294967300), std::nullopt},
     };
     for (const Case& test : cases) {
         const std::optional<CalculationMethod> method = CalculationMethod::fromRawValue(test.number);
@@ -51,10 +61,13 @@ TEST(CalculationMethod, PickerOrderListsEveryMethodOnceWithShiaLast) {
 }
 
 TEST(CalculationMethod, EnglishNamesAreTheKeysAndKeepTheirLetters) {
-    EXPECT_EQ(CalculationMethod(CalculationMethod::turkey).englishName(),
-              QString::fromUtf8("Diyanet \xC4\xB0\xC5\x9Fleri Ba\xC5\x9Fkanl\xC4\xB1\xC4\x9F\xC4\xB1, Turkey"));
-    EXPECT_EQ(CalculationMethod(CalculationMethod::ummAlQura).englishName(), "Umm Al-Qura University, Makkah");
-    EXPECT_EQ(CalculationMethod(CalculationMethod::france).englishName(), "Union Organization islamic de France");
+    EXPECT_EQ(
+        CalculationMethod(CalculationMethod::turkey).englishName(),
+        QString::fromUtf8("Diyanet \xC4\xB0\xC5\x9Fleri Ba\xC5\x9Fkanl\xC4\xB1\xC4\x9F\xC4\xB1, Turkey"));
+    EXPECT_EQ(CalculationMethod(CalculationMethod::ummAlQura).englishName(),
+              "Umm Al-Qura University, Makkah");
+    EXPECT_EQ(CalculationMethod(CalculationMethod::france).englishName(),
+              "Union Organization islamic de France");
     std::set<QString> names;
     for (const CalculationMethod& m : CalculationMethod::allCases()) {
         EXPECT_FALSE(m.englishName().isEmpty()) << m.rawValue();

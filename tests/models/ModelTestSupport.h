@@ -144,7 +144,8 @@ inline void PrintTo(const PrayerTimings& t, std::ostream* os) {
 }
 
 // A condition with all four fields set.
-inline WeatherDetails condition(qint64 id, const QString& main, const QString& description, const QString& icon) {
+inline WeatherDetails condition(qint64 id, const QString& main, const QString& description,
+                                const QString& icon) {
     WeatherDetails w;
     w.id = id;
     w.main = main;

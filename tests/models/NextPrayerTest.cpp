@@ -66,7 +66,8 @@ TEST_F(NextPrayer, ThroughTheDayInIstanbul) {
         {"19:11 exactly", dec16 + 16 * 3600 + 11 * 60, prayer("Fajr", "6:39 AM")},
         {"23:59:59", dec16 + 21 * 3600 - 1, prayer("Fajr", "6:39 AM")},
     };
-    for (const Case& test : cases) EXPECT_EQ(next(istanbul, "Europe/Istanbul", test.epoch), test.expected) << test.moment;
+    for (const Case& test : cases)
+        EXPECT_EQ(next(istanbul, "Europe/Istanbul", test.epoch), test.expected) << test.moment;
 }
 
 TEST_F(NextPrayer, AfterIshaGivesTomorrowsFajr) {
@@ -89,17 +90,27 @@ TEST_F(NextPrayer, DaylightSavingGapAndRepeatedHour) {
     };
     const Case cases[] = {
         // 2024-03-10 in New York has no 02:00-02:59: 02:30 becomes 03:00 EDT.
-        {"in the gap", {"02:30", "13:10", "16:30", "19:10", "20:30"}, 1710048600 /* 00:30 EST */,
+        {"in the gap",
+         {"02:30", "13:10", "16:30", "19:10", "20:30"},
+         1710048600 /* 00:30 EST */,
          prayer("Fajr", "3:00 AM")},
-        {"after the gapped time", {"02:30", "13:10", "16:30", "19:10", "20:30"}, 1710054300 /* 03:05 EDT */,
+        {"after the gapped time",
+         {"02:30", "13:10", "16:30", "19:10", "20:30"},
+         1710054300 /* 03:05 EDT */,
          prayer("Dhuhr", "1:10 PM")},
         // From the evening before, tomorrow's Fajr falls in the gap.
-        {"tomorrow in the gap", {"02:30", "12:10", "15:30", "17:50", "19:10"}, 1710043200 /* 03-09 23:00 EST */,
+        {"tomorrow in the gap",
+         {"02:30", "12:10", "15:30", "17:50", "19:10"},
+         1710043200 /* 03-09 23:00 EST */,
          prayer("Fajr", "3:00 AM")},
         // 2024-11-03 01:00-01:59 happens twice; 01:30 is its first occurrence (EDT, 05:30 UTC).
-        {"before the first 01:30", {"01:30", "11:45", "14:30", "16:55", "18:15"}, 1730610900 /* 01:15 EDT */,
+        {"before the first 01:30",
+         {"01:30", "11:45", "14:30", "16:55", "18:15"},
+         1730610900 /* 01:15 EDT */,
          prayer("Fajr", "1:30 AM")},
-        {"between the two 01:30s", {"01:30", "11:45", "14:30", "16:55", "18:15"}, 1730612700 /* 01:45 EDT */,
+        {"between the two 01:30s",
+         {"01:30", "11:45", "14:30", "16:55", "18:15"},
+         1730612700 /* 01:45 EDT */,
          prayer("Dhuhr", "11:45 AM")},
     };
     for (const Case& test : cases)
@@ -116,26 +127,48 @@ TEST_F(NextPrayer, UnusableTextsAreSkipped) {
     constexpr double morning = dec16 + 3 * 3600;  // 03:00
     constexpr double night = dec16 + 23 * 3600;   // 23:00
     const Case cases[] = {
-        {"unusable Fajr before Dhuhr", {"05:00:00", "12:00", "15:00", "17:30", "19:00"}, morning,
+        {"unusable Fajr before Dhuhr",
+         {"05:00:00", "12:00", "15:00", "17:30", "19:00"},
+         morning,
          prayer("Dhuhr", "12:00 PM")},
         {"unusable Fajr after Isha", {"05:00:00", "12:00", "15:00", "17:30", "19:00"}, night, std::nullopt},
         {"absent Fajr after Isha", {std::nullopt, "12:00", "15:00", "17:30", "19:00"}, night, std::nullopt},
-        {"all five absent", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "06:00", "17:00"},
-         morning, std::nullopt},
-        {"only Fajr usable, after it", {"05:00", "noon", "", "x:y", "19"}, dec16 + 6 * 3600, prayer("Fajr", "5:00 AM")},
+        {"all five absent",
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, "06:00", "17:00"},
+         morning,
+         std::nullopt},
+        {"only Fajr usable, after it",
+         {"05:00", "noon", "", "x:y", "19"},
+         dec16 + 6 * 3600,
+         prayer("Fajr", "5:00 AM")},
         {"one-digit minute", {"5:7", "12:00", "15:00", "17:30", "19:00"}, morning, prayer("Fajr", "5:07 AM")},
-        {"notes and spaces", {" 05:10 (+00)", "12:00 (UTC)", "15:00", "17:30", "19:00"}, morning,
+        {"notes and spaces",
+         {" 05:10 (+00)", "12:00 (UTC)", "15:00", "17:30", "19:00"},
+         morning,
          prayer("Fajr", "5:10 AM")},
-        {"hour out of range skipped", {"05:00", "12:00", "25:00", "17:30", "19:00"}, dec16 + 13 * 3600,
+        {"hour out of range skipped",
+         {"05:00", "12:00", "25:00", "17:30", "19:00"},
+         dec16 + 13 * 3600,
          prayer("Maghrib", "5:30 PM")},
-        {"minute out of range skipped", {"05:00", "12:00", "15:60", "17:30", "19:00"}, dec16 + 13 * 3600,
+        {"minute out of range skipped",
+         {"05:00", "12:00", "15:60", "17:30", "19:00"},
+         dec16 + 13 * 3600,
          prayer("Maghrib", "5:30 PM")},
-        {"negative hour skipped", {"05:00", "-1:00", "15:00", "17:30", "19:00"}, dec16 + 6 * 3600,
+        {"negative hour skipped",
+         {"05:00", "-1:00", "15:00", "17:30", "19:00"},
+         dec16 + 6 * 3600,
          prayer("Asr", "3:00 PM")},
-        {"huge hour skipped", {"05:00", "9223372036854775807:00", "15:00", "17:30", "19:00"}, dec16 + 6 * 3600,
+        {"huge hour skipped",
+         {"05:00", "9223372036854775807:00", "15:00", "17:30", "19:00"},
+         dec16 + 6 * 3600,
          prayer("Asr", "3:00 PM")},
-        {"midnight Isha", {"05:00", "12:00", "15:00", "17:30", "00:00"}, dec16 + 20 * 3600, prayer("Fajr", "5:00 AM")},
-        {"Fajr out of range after Isha", {"24:00", "12:00", "15:00", "17:30", "19:00"}, night,
+        {"midnight Isha",
+         {"05:00", "12:00", "15:00", "17:30", "00:00"},
+         dec16 + 20 * 3600,
+         prayer("Fajr", "5:00 AM")},
+        {"Fajr out of range after Isha",
+         {"24:00", "12:00", "15:00", "17:30", "19:00"},
+         night,
          prayer("Fajr", "12:00 AM")},
     };
     for (const Case& test : cases)

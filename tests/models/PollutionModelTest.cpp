@@ -46,7 +46,8 @@ TEST(PollutionModel, MissingPartsGiveAbsentOrZeroFields) {
         {R"({"cod":"401","message":"Invalid API key"})", PollutionModel()},
         {"not json at all", PollutionModel()},
         {R"({"list":[{"main":{"aqi":3}}]})", allZero(3)},
-        {R"({"list":[{"components":{"co":1}}]})", [] {
+        {R"({"list":[{"components":{"co":1}}]})",
+         [] {
              PollutionModel p = allZero(0);
              p.co = 1.0;
              return p;
@@ -56,7 +57,8 @@ TEST(PollutionModel, MissingPartsGiveAbsentOrZeroFields) {
         {R"({"list":[{"main":{"aqi":"2"},"components":{"co":"201.94","no2":null}}]})", allZero(0)},
         {R"({"list":[{"main":{"aqi":2},"components":{"co":201.94}},{"main":{"aqi":5}}]})", onlyCo},
     };
-    for (const Case& test : cases) EXPECT_EQ(PollutionModel(JSON::parse(test.body)), test.expected) << test.body;
+    for (const Case& test : cases)
+        EXPECT_EQ(PollutionModel(JSON::parse(test.body)), test.expected) << test.body;
 }
 
 TEST(PollutionModel, IndexWords) {
@@ -65,7 +67,7 @@ TEST(PollutionModel, IndexWords) {
         const char* text;
     };
     const Case cases[] = {
-        {1, "Good"}, {2, "Fair"}, {3, "Moderate"}, {4, "Poor"}, {5, "Very Poor"},
+        {1, "Good"}, {2, "Fair"}, {3, "Moderate"}, {4, "Poor"},        {5, "Very Poor"},
         {0, ""},     {6, ""},     {-1, ""},        {std::nullopt, ""}, {Q_INT64_C(4294967297), ""},
     };
     for (const Case& test : cases) {

@@ -71,7 +71,8 @@ TEST(PrayerTimesModel, AbsentAndOddDataMembers) {
         {R"("Please specify a valid latitude and longitude.")", {}, {}},
         {R"({"timings":{"Fajr":334,"Dhuhr":null,"Asr":"15:14","Maghrib":["18:43"],"Isha":{}}})", onlyAsr, {}},
         {R"({"timings":[],"date":{"hijri":{"date":"01-01-1447","weekday":"Tuesday","month":12,"year":1447}}})",
-         {}, onlyDate},
+         {},
+         onlyDate},
         {R"({"date":{"gregorian":{"date":"16-12-2025"}}})", {}, {}},
     };
     for (const Case& test : cases) {

@@ -68,7 +68,8 @@ TEST(CurrentWeather, OddAnswersGiveTheDocumentedFields) {
              c.sunrise = 1718071623;
              c.sunset = 1718120750;
          }},
-        {"timezone as text counts as none", R"({"timezone":"3600","dt":100})", [](CurrentWeather& c) { c.dt = 100; }},
+        {"timezone as text counts as none", R"({"timezone":"3600","dt":100})",
+         [](CurrentWeather& c) { c.dt = 100; }},
         {"timezone null", R"({"timezone":null,"dt":100})", [](CurrentWeather& c) { c.dt = 100; }},
         {"name as a number", R"({"name":108410})", [](CurrentWeather&) {}},
         {"temperatures as text", R"({"main":{"temp":"31.9","temp_max":"33","feels_like":null}})",
@@ -78,14 +79,15 @@ TEST(CurrentWeather, OddAnswersGiveTheDocumentedFields) {
         {"weather as an object", R"({"weather":{"id":800,"main":"Clear"}})", [](CurrentWeather&) {}},
         {"weather empty", R"({"weather":[]})", [](CurrentWeather&) {}},
         {"weather with a null element", R"({"weather":[null]})", [](CurrentWeather&) {}},
-        {"weather members of the wrong kind", R"({"weather":[{"id":"800","main":1,"description":[],"icon":{}}]})",
-         [](CurrentWeather&) {}},
+        {"weather members of the wrong kind",
+         R"({"weather":[{"id":"800","main":1,"description":[],"icon":{}}]})", [](CurrentWeather&) {}},
         {"wind degrees fractional", R"({"wind":{"speed":4.5,"deg":349.9}})",
          [](CurrentWeather& c) {
              c.wind_speed = 4.5f;
              c.wind_deg = 349;
          }},
-        {"a temperature beyond the float range", R"({"main":{"temp":1e300,"feels_like":-1e300,"temp_min":5}})",
+        {"a temperature beyond the float range",
+         R"({"main":{"temp":1e300,"feels_like":-1e300,"temp_min":5}})",
          [](CurrentWeather& c) { c.tempMin = 5.0f; }},
     };
     for (const Case& test : cases) {

@@ -15,11 +15,23 @@ TEST(WeatherService, CoordinatesAreTheShortestTextThatReadsBack) {
         const char* text;
     };
     const Case cases[] = {
-        {24.7136, "24.7136"},   {46.6753, "46.6753"},     {46.0, "46.0"},        {-79.3832, "-79.3832"},
-        {0.0, "0.0"},           {-0.0, "-0.0"},           {0.5, "0.5"},          {-0.5, "-0.5"},
-        {180.0, "180.0"},       {-180.0, "-180.0"},       {100.25, "100.25"},    {0.0001, "0.0001"},
-        {0.00001, "1e-05"},     {-0.000015, "-1.5e-05"},  {1.0 / 3.0, "0.3333333333333333"},
-        {59.913868, "59.913868"}, {0.1 + 0.2, "0.30000000000000004"},
+        {24.7136, "24.7136"},
+        {46.6753, "46.6753"},
+        {46.0, "46.0"},
+        {-79.3832, "-79.3832"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {0.5, "0.5"},
+        {-0.5, "-0.5"},
+        {180.0, "180.0"},
+        {-180.0, "-180.0"},
+        {100.25, "100.25"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {-0.000015, "-1.5e-05"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {59.913868, "59.913868"},
+        {0.1 + 0.2, "0.30000000000000004"},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(WS::coordinateText(test.value), QString(test.text)) << test.text;
@@ -33,22 +45,32 @@ TEST(WeatherService, LanguageCodeIsTheFirstPieceOfTheFirstLanguage) {
         const char* code;
     };
     const Case cases[] = {
-        {{"en-US", "ar-SA"}, "en"}, {{"ar-SA"}, "ar"}, {{"zh-Hans-CN"}, "zh"}, {{"ar"}, "ar"},
-        {{}, "en"},                 {{""}, "en"},      {{"--"}, "en"},         {{"-fr-FR"}, "fr"},
+        {{"en-US", "ar-SA"}, "en"},
+        {{"ar-SA"}, "ar"},
+        {{"zh-Hans-CN"}, "zh"},
+        {{"ar"}, "ar"},
+        {{}, "en"},
+        {{""}, "en"},
+        {{"--"}, "en"},
+        {{"-fr-FR"}, "fr"},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(WS::languageCode(test.languages), QString(test.code)) << test.languages.join(',').toStdString();
+        EXPECT_EQ(WS::languageCode(test.languages), QString(test.code))
+            << test.languages.join(',').toStdString();
 }
 
 TEST(WeatherService, RequestCarriesTheQueryInItsOrderWithTheKeyPartLast) {
-    EXPECT_EQ(WS::requestURLText("https://api.openweathermap.org", WS::dailyEndpoint, 24.7136, 46.0, "ar",
-                                 "APPID=k1&lang=ar"),
-              "https://api.openweathermap.org/data/2.5/forecast/daily?lat=24.7136&lon=46.0&units=Metric&lang=ar"
-              "&APPID=k1&lang=ar");
-    EXPECT_EQ(WS::requestURLText("http://127.0.0.1:8080/", WS::weatherEndpoint, -33.8688, 151.2093, "en",
-                                 WS::retryKeyPart("k2")),
-              "http://127.0.0.1:8080/data/2.5/weather?lat=-33.8688&lon=151.2093&units=Metric&lang=en&APPID=k2");
-    for (const char* endpoint : {WS::weatherEndpoint, WS::forecastEndpoint, WS::dailyEndpoint, WS::pollutionEndpoint}) {
+    EXPECT_EQ(
+        WS::requestURLText("https://api.openweathermap.org", WS::dailyEndpoint, 24.7136, 46.0, "ar",
+                           "APPID=k1&lang=ar"),
+        "https://api.openweathermap.org/data/2.5/forecast/daily?lat=24.7136&lon=46.0&units=Metric&lang=ar"
+        "&APPID=k1&lang=ar");
+    EXPECT_EQ(
+        WS::requestURLText("http://127.0.0.1:8080/", WS::weatherEndpoint, -33.8688, 151.2093, "en",
+                           WS::retryKeyPart("k2")),
+        "http://127.0.0.1:8080/data/2.5/weather?lat=-33.8688&lon=151.2093&units=Metric&lang=en&APPID=k2");
+    for (const char* endpoint :
+         {WS::weatherEndpoint, WS::forecastEndpoint, WS::dailyEndpoint, WS::pollutionEndpoint}) {
         const QUrl url(WS::requestURLText("https://h", endpoint, 1.5, 2.5, "en", "APPID=k"));
         EXPECT_TRUE(url.isValid()) << endpoint;
         EXPECT_EQ(url.path(), QString("/data/2.5/") + endpoint);

@@ -1,10 +1,54 @@
 #include <QApplication>
 #include <QLabel>
+#include <QVBoxLayout>
+
+#include "Core/AppDelegate.h"
+#include "Platform/Foundation/Fonts.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "Screens/MainStoryboard.h"
+
+namespace {
+
+// Shown when no forecast screen is registered under the main storyboard's name.
+class PlainScreen : public kestrova::ViewController {
+public:
+    void viewDidLoad() override {
+        auto* label = new QLabel(QStringLiteral("Kestrova"), view());
+        label->setAlignment(Qt::AlignCenter);
+        auto* layout = new QVBoxLayout(view());
+        layout->addWidget(label);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label("Kestrova");
-    label.resize(390, 844);
-    label.show();
-    return app.exec();
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrova"));
+    kestrova::registerAppFonts();
+    kestrova::Localization::reload();
+
+    kestrova::Application& application = kestrova::Application::shared();
+    kestrova::AppDelegate delegate;
+    application.setDelegate(&delegate);
+
+    // The main interface is loaded before the delegate's launch configuration runs.
+    kestrova::registerMainStoryboard();
+    auto* window = new kestrova::Window();
+    delegate.setWindow(window);
+    kestrova::ViewController* root =
+        kestrova::Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
+    window->setRootViewController(root ? root : new PlainScreen());
+    window->makeKeyAndVisible();
+
+    application.launch();
+    const int status = app.exec();
+    application.setDelegate(nullptr);
+    return status;
 }

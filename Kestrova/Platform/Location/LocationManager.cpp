@@ -43,11 +43,7 @@ CLLocationManager::CLLocationManager(QObject* parent) : QObject(parent) {
     reportedStatus = LocationPlatform::authorizationStatus();
     // The platform reports the status once to every new manager, so a delegate set right
     // after creation learns of a refusal without asking.
-    QPointer<CLLocationManager> self(this);
-    dispatchMain([self] {
-        if (!self) return;
-        if (CLLocationManagerDelegate* d = self->delegate()) d->locationManagerDidChangeAuthorization(*self);
-    });
+    reportAuthorization(true);
 }
 
 CLLocationManager::~CLLocationManager() {
@@ -79,11 +75,7 @@ bool CLLocationManager::authorizationMayHaveChanged() {
     const CLAuthorizationStatus status = LocationPlatform::authorizationStatus();
     if (status == reportedStatus) return false;
     reportedStatus = status;
-    QPointer<CLLocationManager> self(this);
-    dispatchMain([self] {
-        if (!self) return;
-        if (CLLocationManagerDelegate* d = self->delegate()) d->locationManagerDidChangeAuthorization(*self);
-    });
+    reportAuthorization(false);
     if (!wantsUpdates) return true;
     if (isAuthorized(status)) {
         startSource();
@@ -92,6 +84,20 @@ bool CLLocationManager::authorizationMayHaveChanged() {
         reportFailure(CLError::Denied);
     }
     return true;
+}
+
+void CLLocationManager::reportAuthorization(bool always) {
+    QPointer<CLLocationManager> self(this);
+    dispatchMain([self, always] {
+        if (!self) return;
+        // The delegate reads the status when the report arrives; a report whose status was
+        // already told by an earlier one (the status changed again meanwhile) is dropped,
+        // so each status reaches the delegate once.
+        const CLAuthorizationStatus now = LocationPlatform::authorizationStatus();
+        if (!always && self->deliveredStatus && *self->deliveredStatus == now) return;
+        self->deliveredStatus = now;
+        if (CLLocationManagerDelegate* d = self->delegate()) d->locationManagerDidChangeAuthorization(*self);
+    });
 }
 
 void CLLocationManager::startUpdatingLocation() {

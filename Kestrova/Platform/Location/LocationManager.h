@@ -113,6 +113,8 @@ private:
     // Reports a new status to the delegate and starts or stops updates for it; false when
     // the status is the one reported last.
     bool authorizationMayHaveChanged();
+    // Queues a status report; always: the one every new manager gets.
+    void reportAuthorization(bool always);
     void startSource();
     void stopSource();
     void onPosition(const QGeoPositionInfo& info);
@@ -126,6 +128,7 @@ private:
     bool delegateIsObject = false;
 
     CLAuthorizationStatus reportedStatus = CLAuthorizationStatus::NotDetermined;
+    std::optional<CLAuthorizationStatus> deliveredStatus;
     bool wantsUpdates = false;
     bool failureReported = false;
     bool flushScheduled = false;

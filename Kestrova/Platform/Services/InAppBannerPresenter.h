@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 
 namespace kestrova {

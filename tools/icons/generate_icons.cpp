@@ -440,8 +440,8 @@ Icon fewClouds(bool night) {
 Icon scattered(bool night) {
     Icon ic{night ? "03n" : "03d", {}, 240};
     if (night) {
-        addStar(ic.parts, {26, 36}, 7, ic.frames, 0);
-        addStar(ic.parts, {104, 30}, 6, ic.frames, 70);
+        addStar(ic.parts, {24, 34}, 9, ic.frames, 0);
+        addStar(ic.parts, {106, 30}, 7, ic.frames, 70);
     }
     Part c = part(cloudShape(20, 96, 88), pal::cloud(night), true);
     drift(c, 4, 240, ic.frames);
@@ -451,7 +451,7 @@ Icon scattered(bool night) {
 
 Icon broken(bool night) {
     Icon ic{night ? "04n" : "04d", {}, 240};
-    if (night) addStar(ic.parts, {24, 30}, 6, ic.frames, 20);
+    if (night) addStar(ic.parts, {26, 34}, 9, ic.frames, 20);
     Part back = part(cloudShape(52, 70, 62), pal::cloudBack(night));
     drift(back, 4, 240, ic.frames);
     ic.parts.push_back(back);
@@ -512,12 +512,12 @@ Icon storm(bool night) {
 
 Icon snowy(bool night) {
     Icon ic{night ? "13n" : "13d", {}, 240};
-    std::vector<QPainterPath> flakes = {snowflake({40, 98}, 10, 4.2), snowflake({64, 108}, 10, 4.2),
-                                        snowflake({88, 98}, 10, 4.2)};
+    std::vector<QPainterPath> flakes = {snowflake({36, 98}, 9.5, 4), snowflake({64, 106}, 9.5, 4),
+                                        snowflake({92, 98}, 9.5, 4)};
     addFalling(ic.parts, flakes, pal::snow(), ic.frames, 10, 120, true);
     for (size_t i = ic.parts.size() - flakes.size(); i < ic.parts.size(); ++i) {
         const QPointF c = ic.parts[i].pivot;
-        ic.parts[i].paint = rgrad(c, 10, {{0, QColor("#FFFFFF")}, {1, QColor("#CBE7FF")}});
+        ic.parts[i].paint = rgrad(c, 9.5, {{0, QColor("#FFFFFF")}, {1, QColor("#CBE7FF")}});
     }
     for (size_t i = ic.parts.size() - flakes.size(); i < ic.parts.size(); ++i) {
         auto& m = ic.parts[i].motion;
@@ -609,7 +609,7 @@ QPainterPath arrowShape(QPointF tail, double length, double width) {
 // Arrows point along +x: the card turns the whole view by the wind bearing.
 Icon windArrows() {
     Icon ic{"arrows", {}, 120};
-    const std::vector<std::pair<QPointF, double>> arrows = {{{30, 42}, 40}, {{40, 64}, 52}, {{30, 86}, 40}};
+    const std::vector<std::pair<QPointF, double>> arrows = {{{30, 36}, 40}, {{40, 64}, 50}, {{30, 92}, 40}};
     for (size_t i = 0; i < arrows.size(); ++i) {
         Part a = part(arrowShape(arrows[i].first, arrows[i].second, 7), vgrad("#FFFFFF", "#BFE3FF"));
         a.motion.offset = cycle({{0, {-12, 0}}, {0.98, {12, 0}}}, 60, ic.frames);
@@ -914,10 +914,10 @@ Icon particles(const QString& name, bool coarse) {
         dots = {{{46, 40}, 12}, {{82, 36}, 10}, {{64, 66}, 13}, {{34, 76}, 10}, {{94, 70}, 12}, {{54, 98}, 10},
                 {{84, 100}, 9}};
     } else {
-        const double r[] = {5.5, 4.5, 6, 4, 5, 5.5, 4.5, 6, 4, 5, 4.5, 5.5, 4, 5, 6, 4.5};
-        for (int i = 0; i < 16; ++i) {
+        const double r[] = {6.5, 5.5, 6, 5, 6.5, 5.5, 6, 5, 6.5, 5.5, 6, 5};
+        for (int i = 0; i < 12; ++i) {
             const double a = i * 137.5;
-            const double d = 10 + 40 * std::sqrt((i + 0.5) / 16.0);
+            const double d = 6 + 42 * std::sqrt((i + 0.5) / 12.0);
             dots.push_back({polar({64, 64}, d, a), r[i]});
         }
     }
@@ -1379,7 +1379,12 @@ QImage gallery(const std::vector<GalleryItem>& items) {
         cells.push_back(QRect(x, y, w, cellH));
         x += w;
     }
-    QImage img(width, y + cellH, QImage::Format_ARGB32_Premultiplied);
+    // A last band: every still at 24 px side by side, as a strip or a card row shows them.
+    const int bandTop = y + cellH, perRow = 30, pitch = 36;
+    int stills = 0;
+    for (const auto& it : items) stills += it.lottie.isEmpty();
+    const int bandH = 16 + ((stills + perRow - 1) / perRow) * pitch;
+    QImage img(width, bandTop + bandH + 10, QImage::Format_ARGB32_Premultiplied);
     img.fill(page);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1406,6 +1411,16 @@ QImage gallery(const std::vector<GalleryItem>& items) {
             p.drawImage(o + QPoint(258, 48), renderLottie(*a, 0, 24));
             p.drawImage(o + QPoint(292, 48), renderLottie(*a, mid, 24));
         }
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(card);
+    p.drawRoundedRect(QRect(5, bandTop + 5, width - 10, bandH), 14, 14);
+    int k = 0;
+    for (const auto& it : items) {
+        if (!it.lottie.isEmpty()) continue;
+        const QPoint at(20 + (k % perRow) * pitch, bandTop + 18 + (k / perRow) * pitch);
+        p.drawImage(at, renderSvg(it.svg, 24));
+        ++k;
     }
     return img;
 }

@@ -31,11 +31,11 @@ void ScrollView::addSubview(QWidget* view) {
 }
 
 bool ScrollView::scrollsHorizontally() const {
-    return alwaysBounceHorizontal || size.width() + inset.left() + inset.right() > width();
+    return alwaysBounceHorizontal || contentSz.width() + inset.left() + inset.right() > width();
 }
 
 bool ScrollView::scrollsVertically() const {
-    return alwaysBounceVertical || size.height() + inset.top() + inset.bottom() + extraTopInset() > height() ||
+    return alwaysBounceVertical || contentSz.height() + inset.top() + inset.bottom() + extraTopInset() > height() ||
            !scrollsHorizontally();
 }
 
@@ -43,13 +43,13 @@ QPointF ScrollView::minimumContentOffset() const { return {-inset.left(), -inset
 
 QPointF ScrollView::maximumContentOffset() const {
     const QPointF lo = minimumContentOffset();
-    return {std::max(lo.x(), size.width() + inset.right() - width()),
-            std::max(lo.y(), size.height() + inset.bottom() - height())};
+    return {std::max(lo.x(), contentSz.width() + inset.right() - width()),
+            std::max(lo.y(), contentSz.height() + inset.bottom() - height())};
 }
 
 void ScrollView::setContentSize(const QSizeF& s) {
-    size = s;
-    content->resize(std::max(1, int(std::ceil(s.width()))), std::max(1, int(std::ceil(s.height()))));
+    contentSz = s;
+    fitContentView();
     update();
 }
 
@@ -121,7 +121,13 @@ void ScrollView::settle() {
     if (target != offset) setContentOffset(target, isVisible());
 }
 
+void ScrollView::fitContentView() {
+    // Never smaller than the view: mirrored layouts place items up to the view's far edge.
+    content->resize(std::max(width(), int(std::ceil(contentSz.width()))), std::max(height(), int(std::ceil(contentSz.height()))));
+}
+
 void ScrollView::resizeEvent(QResizeEvent* event) {
+    fitContentView();
     View::resizeEvent(event);
     if (!dragging && !animation.state()) {
         const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
@@ -205,9 +211,9 @@ void ScrollView::draw(QPainter& p, const QRectF& rect) {
     // A thin indicator while scrolling, as on the platform.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 110));
-    if (showsVerticalScrollIndicator && size.height() > rect.height() && scrollsVertically()) {
-        const qreal h = std::max<qreal>(30, rect.height() * rect.height() / size.height());
-        const qreal range = std::max<qreal>(1, size.height() - rect.height());
+    if (showsVerticalScrollIndicator && contentSz.height() > rect.height() && scrollsVertically()) {
+        const qreal h = std::max<qreal>(30, rect.height() * rect.height() / contentSz.height());
+        const qreal range = std::max<qreal>(1, contentSz.height() - rect.height());
         const qreal y = std::clamp(offset.y() / range, 0.0, 1.0) * (rect.height() - h);
         const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
         p.drawRoundedRect(QRectF(rtl ? 2 : rect.width() - 5, y, 3, h), 1.5, 1.5);

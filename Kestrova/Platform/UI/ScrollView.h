@@ -36,7 +36,7 @@ public:
 
     QPointF contentOffset() const { return offset; }
     void setContentOffset(const QPointF& offset, bool animated = false);
-    QSizeF contentSize() const { return size; }
+    QSizeF contentSize() const { return contentSz; }
     void setContentSize(const QSizeF& size);
     QMarginsF contentInset() const { return inset; }
     void setContentInset(const QMarginsF& inset);
@@ -83,13 +83,14 @@ protected:
 
 private:
     void applyOffset(const QPointF& offset);
+    void fitContentView();
     QPointF rubberBand(const QPointF& wanted) const;
     void beginDrag();
     void endDrag();
 
     View* content;
     QPointF offset;
-    QSizeF size;
+    QSizeF contentSz;
     QMarginsF inset;
     bool scrollEnabled = true;
     bool dragging = false;

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -254,6 +255,20 @@ TEST_P(NamedAnimation, UsesOnlyFeaturesThePlayerDraws) {
 QStringList allAnimations() { return kIconCodes + QStringList{"mill2", "arrows"}; }
 
 INSTANTIATE_TEST_SUITE_P(All, NamedAnimation, ::testing::ValuesIn(allAnimations()), testName);
+
+// The air-quality row takes its two particle icons from the strings table: in both
+// languages the translated names must still name pictures of the bundle.
+TEST(Resources, ParticleIconKeysNamePicturesInBothLanguages) {
+    for (const char* lang : {"en", "ar"}) {
+        QTranslator table;
+        ASSERT_TRUE(table.load(QString(":/i18n/Localizable_%1.qm").arg(lang))) << lang;
+        for (const char* key : {"pm10", "pm25"}) {
+            QString name = table.translate("Localizable", key);
+            if (name.isEmpty()) name = key;  // a missing key yields the key itself
+            EXPECT_TRUE(QFile::exists(":/images/" + name + ".svg")) << lang << " " << key << " -> " << qPrintable(name);
+        }
+    }
+}
 
 TEST(Resources, WholeSetStaysSmall) {
     qint64 total = 0;

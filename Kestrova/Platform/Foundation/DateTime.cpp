@@ -220,9 +220,17 @@ struct DateFormatter::Impl {
     QString zoneId = TimeZone::current().identifier();
     QString pattern;
     std::optional<QString> amSymbol, pmSymbol;
+    // Built on first use after a change: a screen text sets four or five properties and then
+    // formats once, so building after each setter would cost several ICU formatters.
     std::unique_ptr<icu::SimpleDateFormat> format;
+    bool stale = true;
     // ICU formatters keep a working calendar, so even a const format call changes state.
     mutable QMutex mutex;
+
+    icu::SimpleDateFormat& built() {
+        if (stale || !format) rebuild();
+        return *format;
+    }
 
     void rebuild() {
         UErrorCode status = U_ZERO_ERROR;
@@ -247,46 +255,47 @@ struct DateFormatter::Impl {
             fresh->setDateFormatSymbols(symbols);
         }
         format = std::move(fresh);
+        stale = false;
     }
 };
 
-DateFormatter::DateFormatter() : d(std::make_unique<Impl>()) { d->rebuild(); }
+DateFormatter::DateFormatter() : d(std::make_unique<Impl>()) {}
 DateFormatter::~DateFormatter() = default;
 
 void DateFormatter::setTimeZone(const TimeZone& zone) {
     QMutexLocker lock(&d->mutex);
     d->zoneId = zone.identifier();
-    d->rebuild();
+    d->stale = true;
 }
 
 void DateFormatter::setLocaleIdentifier(const QString& identifier) {
     QMutexLocker lock(&d->mutex);
     d->localeId = identifier;
-    d->rebuild();
+    d->stale = true;
 }
 
 void DateFormatter::setAMSymbol(const QString& symbol) {
     QMutexLocker lock(&d->mutex);
     d->amSymbol = symbol;
-    d->rebuild();
+    d->stale = true;
 }
 
 void DateFormatter::setPMSymbol(const QString& symbol) {
     QMutexLocker lock(&d->mutex);
     d->pmSymbol = symbol;
-    d->rebuild();
+    d->stale = true;
 }
 
 void DateFormatter::setDateFormat(const QString& pattern) {
     QMutexLocker lock(&d->mutex);
     d->pattern = pattern;
-    d->rebuild();
+    d->stale = true;
 }
 
 QString DateFormatter::string(Date date) const {
     QMutexLocker lock(&d->mutex);
     icu::UnicodeString out;
-    d->format->format(toUDate(date), out);
+    d->built().format(toUDate(date), out);
     return fromUnicode(out);
 }
 
@@ -294,7 +303,7 @@ std::optional<Date> DateFormatter::date(const QString& text) const {
     QMutexLocker lock(&d->mutex);
     const icu::UnicodeString input = toUnicode(text);
     icu::ParsePosition position(0);
-    const UDate parsed = d->format->parse(input, position);
+    const UDate parsed = d->built().parse(input, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || input.isEmpty())
         return std::nullopt;
     return fromUDate(parsed);

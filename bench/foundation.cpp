@@ -1,0 +1,83 @@
+// Costs of the foundation calls the screens make per cell: a new date formatter for every
+// text, calendar fields, localized lookups and writing the defaults file.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "Platform/Foundation/DateTime.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+using namespace kestrova;
+
+static void BM_NewFormatterPerText(benchmark::State& state) {
+    const QString locale = Locale::currentIdentifier() + "@numbers=latn";
+    double epoch = 1718100000;
+    for (auto _ : state) {
+        DateFormatter formatter;
+        formatter.setTimeZone(TimeZone::gmt());
+        formatter.setLocaleIdentifier(locale);
+        formatter.setAMSymbol(L("AM"));
+        formatter.setPMSymbol(L("PM"));
+        formatter.setDateFormat("h:mm a  •  d MMM yyyy");
+        benchmark::DoNotOptimize(formatter.string(Date{epoch}));
+        epoch += 3600;
+    }
+}
+BENCHMARK(BM_NewFormatterPerText)->Unit(benchmark::kMicrosecond);
+
+static void BM_ReusedFormatter(benchmark::State& state) {
+    DateFormatter formatter;
+    formatter.setTimeZone(TimeZone::gmt());
+    formatter.setDateFormat("h a");
+    double epoch = 1718100000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(formatter.string(Date{epoch}));
+        epoch += 3600;
+    }
+}
+BENCHMARK(BM_ReusedFormatter)->Unit(benchmark::kMicrosecond);
+
+static void BM_CalendarWeekday(benchmark::State& state) {
+    Calendar calendar = Calendar::current();
+    calendar.setTimeZone(TimeZone::named("Asia/Riyadh"));
+    double epoch = 1718100000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calendar.weekday(Date{epoch}));
+        epoch += 86400;
+    }
+}
+BENCHMARK(BM_CalendarWeekday)->Unit(benchmark::kMicrosecond);
+
+static void BM_LocalizedLookup(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(L("Cancel"));
+}
+BENCHMARK(BM_LocalizedLookup);
+
+// Saving the cities list, as the search screen does after each choice.
+static void BM_SynchronizeCities(benchmark::State& state) {
+    QTemporaryDir dir;
+    UserDefaults store(dir.filePath("defaults.plist"));
+    QVariantList cities;
+    for (int i = 0; i < state.range(0); ++i)
+        cities.append(QVariantMap{{"name", QString("City %1").arg(i)}, {"lat", 24.7 + i}, {"lon", 46.6 + i}});
+    for (auto _ : state) {
+        store.setObject(cities, "citiesList");
+        benchmark::DoNotOptimize(store.synchronize());
+    }
+}
+BENCHMARK(BM_SynchronizeCities)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    UserDefaults::setStandardPathForTesting(home.filePath("defaults.plist"));
+    Localization::reload();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    UserDefaults::setStandardPathForTesting({});
+    return 0;
+}

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-
 #include <memory>
 
 namespace {
@@ -23,8 +22,8 @@ const char* const kAnimations[] = {"01d", "10d", "11n", "13d", "mill2", "arrows"
 // Header icon: about 150 points square on a two-pixels-a-point screen.
 void BM_AnimationFrame(benchmark::State& state) {
     const char* name = kAnimations[state.range(0)];
-    auto a = rlottie::Animation::loadFromData(resource(QString(":/animations/%1.json").arg(name)).toStdString(),
-                                              std::string("bench-") + name, "");
+    auto a = rlottie::Animation::loadFromData(
+        resource(QString(":/animations/%1.json").arg(name)).toStdString(), std::string("bench-") + name, "");
     if (!a) {
         state.SkipWithError("animation did not load");
         return;

@@ -1,5 +1,6 @@
 // Every image and animation the screens ask for by name is in the bundle, loads, and
 // draws something; animations loop without a jump and every layer of them shows.
+#include <gtest/gtest.h>
 #include <rlottie.h>
 
 #include <QFile>
@@ -10,13 +11,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTranslator>
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <memory>
 #include <ostream>
-#include <vector>
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Screens/IconNames.h"
 
@@ -37,14 +36,14 @@ const QStringList kIconCodes = {"01d", "01n", "02d", "02n", "03d", "03n", "04d",
 
 // Images named by the screens: strips, day detail, air quality, the sun marker and the
 // older screen's background and condition pictures.
-const QStringList kNamedImages = {
-    "pray",          "sunrise",       "sunset",           "043-warm",       "042-cold",
-    "037-cloudy-2",  "visibility",    "028-drop",         "025-humidity",   "048-umbrella",
-    "049-windy-2",   "airp",          "ozone",            "air-quality",    "no2",
-    "o3",            "pm10",          "pm25",             "039-sun",        "bg",
-    "weather-clear", "weather-moon",  "weather-few",      "weather-few-night", "weather-broken",
-    "weather-shower", "weather-rain", "weather-rain-night", "weather-tstorm", "weather-snow",
-    "weather-mist"};
+const QStringList kNamedImages = {"pray",           "sunrise",        "sunset",       "043-warm",
+                                  "042-cold",       "037-cloudy-2",   "visibility",   "028-drop",
+                                  "025-humidity",   "048-umbrella",   "049-windy-2",  "airp",
+                                  "ozone",          "air-quality",    "no2",          "o3",
+                                  "pm10",           "pm25",           "039-sun",      "bg",
+                                  "weather-clear",  "weather-moon",   "weather-few",  "weather-few-night",
+                                  "weather-broken", "weather-shower", "weather-rain", "weather-rain-night",
+                                  "weather-tstorm", "weather-snow",   "weather-mist"};
 
 QByteArray resource(const QString& path) {
     QFile f(path);
@@ -217,14 +216,16 @@ TEST_P(NamedAnimation, LoadsLoopsAndDraws) {
     EXPECT_LE(maxDifference(first, renderFrame(*a, last, 120)), 12) << qPrintable(path);
     // ...and it moves in between.
     int moved = 0;
-    for (size_t f = 1; f < last; f += last / 8) moved = std::max(moved, maxDifference(first, renderFrame(*a, f, 120)));
+    for (size_t f = 1; f < last; f += last / 8)
+        moved = std::max(moved, maxDifference(first, renderFrame(*a, f, 120)));
     EXPECT_GT(moved, 40) << qPrintable(path) << " does not move";
 }
 
 // A layer that never shows (a bad time shift, a zero opacity) is a silent fault: draw each
 // layer alone across the loop and expect it on screen at some frame.
 TEST_P(NamedAnimation, EveryLayerShowsDuringTheLoop) {
-    const QJsonObject root = QJsonDocument::fromJson(resource(":/animations/" + GetParam() + ".json")).object();
+    const QJsonObject root =
+        QJsonDocument::fromJson(resource(":/animations/" + GetParam() + ".json")).object();
     const QJsonArray layers = root.value("layers").toArray();
     ASSERT_FALSE(layers.isEmpty());
     for (int i = 0; i < layers.size(); ++i) {
@@ -234,7 +235,8 @@ TEST_P(NamedAnimation, EveryLayerShowsDuringTheLoop) {
         auto a = loadAnimation(writeForPlayer(alone), key);
         ASSERT_TRUE(a) << key;
         int best = 0;
-        for (size_t f = 0; f < a->totalFrame(); f += 10) best = std::max(best, paintedPixels(renderFrame(*a, f, 64)));
+        for (size_t f = 0; f < a->totalFrame(); f += 10)
+            best = std::max(best, paintedPixels(renderFrame(*a, f, 64)));
         EXPECT_GT(best, 2) << key << " never shows";
     }
 }
@@ -265,14 +267,16 @@ TEST(Resources, ParticleIconKeysNamePicturesInBothLanguages) {
         for (const char* key : {"pm10", "pm25"}) {
             QString name = table.translate("Localizable", key);
             if (name.isEmpty()) name = key;  // a missing key yields the key itself
-            EXPECT_TRUE(QFile::exists(":/images/" + name + ".svg")) << lang << " " << key << " -> " << qPrintable(name);
+            EXPECT_TRUE(QFile::exists(":/images/" + name + ".svg"))
+                << lang << " " << key << " -> " << qPrintable(name);
         }
     }
 }
 
 TEST(Resources, WholeSetStaysSmall) {
     qint64 total = 0;
-    for (const QString& name : kIconCodes + kNamedImages) total += resource(":/images/" + name + ".svg").size();
+    for (const QString& name : kIconCodes + kNamedImages)
+        total += resource(":/images/" + name + ".svg").size();
     for (const QString& name : allAnimations()) total += resource(":/animations/" + name + ".json").size();
     total += resource(":/images/addIcon.png").size();
     EXPECT_LT(total, 600 * 1024);
@@ -296,23 +300,27 @@ TEST_P(IconNameCase, ResolvesToAPictureOfTheSameWeather) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Symbols, IconNameCase,
-    ::testing::Values(
-        // The web service's codes and the screens' own picture names pass through.
-        NameCase{"10d", "10d"}, NameCase{"01n", "01n"}, NameCase{"50n", "50n"}, NameCase{"sunrise", "sunrise"},
-        NameCase{"pray", "pray"}, NameCase{"", ""}, NameCase{"not.a.symbol", "not.a.symbol"},
-        // On-device symbols, plain and filled.
-        NameCase{"sun.max", "01d"}, NameCase{"sun.max.fill", "01d"}, NameCase{"moon.stars", "01n"},
-        NameCase{"moon.stars.fill", "01n"}, NameCase{"moon", "01n"}, NameCase{"cloud.sun", "02d"},
-        NameCase{"cloud.moon.fill", "02n"}, NameCase{"cloud", "04d"}, NameCase{"cloud.fill", "04d"},
-        NameCase{"cloud.drizzle", "09d"}, NameCase{"cloud.rain", "09d"}, NameCase{"cloud.heavyrain.fill", "09d"},
-        NameCase{"cloud.sun.rain", "10d"}, NameCase{"cloud.moon.rain.fill", "10n"}, NameCase{"cloud.bolt", "11d"},
-        NameCase{"cloud.bolt.rain.fill", "11d"}, NameCase{"cloud.moon.bolt", "11n"}, NameCase{"cloud.snow", "13d"},
-        NameCase{"snowflake", "13d"}, NameCase{"cloud.sleet", "13d"}, NameCase{"cloud.hail", "13d"},
-        NameCase{"cloud.fog", "50d"}, NameCase{"sun.haze", "50d"}, NameCase{"moon.haze.fill", "50n"},
-        NameCase{"wind", "50d"}, NameCase{"tornado", "50d"}, NameCase{"smoke", "50d"},
-        // Written with other case or spaces around it.
-        NameCase{" Cloud.Sun.Rain ", "10d"}));
+INSTANTIATE_TEST_SUITE_P(Symbols, IconNameCase,
+                         ::testing::Values(
+                             // The web service's codes and the screens' own picture names pass through.
+                             NameCase{"10d", "10d"}, NameCase{"01n", "01n"}, NameCase{"50n", "50n"},
+                             NameCase{"sunrise", "sunrise"}, NameCase{"pray", "pray"}, NameCase{"", ""},
+                             NameCase{"not.a.symbol", "not.a.symbol"},
+                             // On-device symbols, plain and filled.
+                             NameCase{"sun.max", "01d"}, NameCase{"sun.max.fill", "01d"},
+                             NameCase{"moon.stars", "01n"}, NameCase{"moon.stars.fill", "01n"},
+                             NameCase{"moon", "01n"}, NameCase{"cloud.sun", "02d"},
+                             NameCase{"cloud.moon.fill", "02n"}, NameCase{"cloud", "04d"},
+                             NameCase{"cloud.fill", "04d"}, NameCase{"cloud.drizzle", "09d"},
+                             NameCase{"cloud.rain", "09d"}, NameCase{"cloud.heavyrain.fill", "09d"},
+                             NameCase{"cloud.sun.rain", "10d"}, NameCase{"cloud.moon.rain.fill", "10n"},
+                             NameCase{"cloud.bolt", "11d"}, NameCase{"cloud.bolt.rain.fill", "11d"},
+                             NameCase{"cloud.moon.bolt", "11n"}, NameCase{"cloud.snow", "13d"},
+                             NameCase{"snowflake", "13d"}, NameCase{"cloud.sleet", "13d"},
+                             NameCase{"cloud.hail", "13d"}, NameCase{"cloud.fog", "50d"},
+                             NameCase{"sun.haze", "50d"}, NameCase{"moon.haze.fill", "50n"},
+                             NameCase{"wind", "50d"}, NameCase{"tornado", "50d"}, NameCase{"smoke", "50d"},
+                             // Written with other case or spaces around it.
+                             NameCase{" Cloud.Sun.Rain ", "10d"}));
 
 }  // namespace

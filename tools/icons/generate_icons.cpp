@@ -176,9 +176,7 @@ QPainterPath unite(const std::vector<QPainterPath>& paths) {
     return all.simplified();
 }
 
-QPainterPath expanded(const QPainterPath& p, double by) {
-    return unite({p, stroked(p, 2 * by)});
-}
+QPainterPath expanded(const QPainterPath& p, double by) { return unite({p, stroked(p, 2 * by)}); }
 
 QPointF polar(QPointF c, double r, double degrees) {
     const double a = degrees * M_PI / 180.0;
@@ -229,8 +227,11 @@ QPainterPath cloudShape(double x, double bottom, double width) {
     for (size_t i = 0; i < puffs.size(); ++i) {
         const auto& pf = puffs[i];
         const bool last = i + 1 == puffs.size();
-        const QPointF exit = last ? pf.c + QPointF(0, pf.r) : crossings(pf.c, pf.r, puffs[i + 1].c, puffs[i + 1].r).first;
-        const QPointF via = i == 0 ? pf.c - QPointF(pf.r, 0) : last ? pf.c + QPointF(pf.r, 0) : pf.c - QPointF(0, pf.r);
+        const QPointF exit =
+            last ? pf.c + QPointF(0, pf.r) : crossings(pf.c, pf.r, puffs[i + 1].c, puffs[i + 1].r).first;
+        const QPointF via = i == 0 ? pf.c - QPointF(pf.r, 0)
+                            : last ? pf.c + QPointF(pf.r, 0)
+                                   : pf.c - QPointF(0, pf.r);
         arcAlong(p, pf.c, pf.r, entry, exit, via);
         entry = exit;
     }
@@ -356,7 +357,8 @@ Part part(QPainterPath path, Paint paint, bool gap = false) {
 
 void addSun(std::vector<Part>& parts, QPointF c, double r, int frames, bool glow = true) {
     if (glow) {
-        Part g = part(circle(c, r * 2.1), rgrad(c, r * 2.1, {{0, rgba("#FFC83D", 0.42)}, {1, rgba("#FFC83D", 0)}}));
+        Part g = part(circle(c, r * 2.1),
+                      rgrad(c, r * 2.1, {{0, rgba("#FFC83D", 0.42)}, {1, rgba("#FFC83D", 0)}}));
         g.animOnly = true;
         g.pivot = c;
         g.motion.opacity = wave({55}, {100}, 120, frames);
@@ -401,7 +403,8 @@ void addFalling(std::vector<Part>& parts, const std::vector<QPainterPath>& shape
     for (size_t i = 0; i < shapes.size(); ++i) {
         Part d = part(shapes[i], paint, false);
         const double dx = -0.32 * fall;
-        d.motion.offset = cycle({{0, {-dx * 0.5, -fall * 0.5}}, {0.98, {dx * 0.5, fall * 0.5}}}, period, frames);
+        d.motion.offset =
+            cycle({{0, {-dx * 0.5, -fall * 0.5}}, {0.98, {dx * 0.5, fall * 0.5}}}, period, frames);
         d.motion.opacity = cycle({{0, {0}}, {0.22, {100}}, {0.7, {100}}, {0.96, {0}}}, period, frames);
         if (turn) d.motion.rotation = spin(60, period, frames);
         const size_t n = shapes.size();
@@ -469,7 +472,8 @@ std::vector<QPainterPath> streaks(const std::vector<QPointF>& tops, double lengt
 
 Icon shower(bool night) {
     Icon ic{night ? "09n" : "09d", {}, 240};
-    addFalling(ic.parts, streaks({{42, 84}, {60, 92}, {78, 84}, {96, 92}}, 18, 6.5), pal::rain(), ic.frames, 8, 60);
+    addFalling(ic.parts, streaks({{42, 84}, {60, 92}, {78, 84}, {96, 92}}, 18, 6.5), pal::rain(), ic.frames,
+               8, 60);
     Part c = part(cloudShape(18, 80, 92), pal::cloudRain(night), true);
     drift(c, 3, 240, ic.frames);
     ic.parts.push_back(c);
@@ -577,7 +581,8 @@ Icon turbine() {
             blades.push_back(unite({b, stroked(b, 0.025 * size)}));
         }
         blades.push_back(circle(hub, 0.085 * size));
-        Part bl = part(unite(blades), rgrad(hub, 0.74 * size, {{0, QColor("#FFFFFF")}, {1, QColor("#C9D7E8")}}));
+        Part bl =
+            part(unite(blades), rgrad(hub, 0.74 * size, {{0, QColor("#FFFFFF")}, {1, QColor("#C9D7E8")}}));
         bl.pivot = hub;
         bl.opacity = alpha;
         bl.motion.rotation = spin(120 * turns, ic.frames, ic.frames);
@@ -645,7 +650,8 @@ Icon thermometer(const QString& name, bool warm) {
     mercury.setFillRule(Qt::WindingFill);
     mercury.addRoundedRect(QRectF(48.5, warm ? 34 : 62, 7, warm ? 60 : 32), 3.5, 3.5);
     mercury.addEllipse(QPointF(52, 92), 9, 9);
-    ic.parts.push_back(part(mercury.simplified(), warm ? vgrad("#FFC35C", "#FF5A36") : vgrad("#A6E6FF", "#3C8DF0")));
+    ic.parts.push_back(
+        part(mercury.simplified(), warm ? vgrad("#FFC35C", "#FF5A36") : vgrad("#A6E6FF", "#3C8DF0")));
     if (warm) {
         const QPointF c(94, 36);
         ic.parts.push_back(part(sunRays(c, 14, 21, 4.6, 8), pal::rays()));
@@ -769,12 +775,13 @@ Icon horizonSun(const QString& name, bool rising) {
     upper.addRect(QRectF(0, 0, kCanvas, 74));
     QPainterPath half = circle(c, 22).intersected(upper);
     QPainterPath rays;
-    for (double a : {-180.0, -135.0, -90.0, -45.0, 0.0}) rays.addPath(capsule(polar(c, 30, a), polar(c, 40, a), 6.5));
+    for (double a : {-180.0, -135.0, -90.0, -45.0, 0.0})
+        rays.addPath(capsule(polar(c, 30, a), polar(c, 40, a), 6.5));
     rays = rays.intersected(upper);
-    const Paint sunPaint = rising ? pal::sunCore(c + QPointF(0, -6), 22) : rgrad(c + QPointF(-6, -14), 30,
-                                                                                  {{0, QColor("#FFD9A0")},
-                                                                                   {0.5, QColor("#FF9E5A")},
-                                                                                   {1, QColor("#F0583C")}});
+    const Paint sunPaint =
+        rising ? pal::sunCore(c + QPointF(0, -6), 22)
+               : rgrad(c + QPointF(-6, -14), 30,
+                       {{0, QColor("#FFD9A0")}, {0.5, QColor("#FF9E5A")}, {1, QColor("#F0583C")}});
     ic.parts.push_back(part(rays.simplified(), rising ? pal::rays() : vgrad("#FFB36B", "#FF7448")));
     ic.parts.push_back(part(half, sunPaint));
     ic.parts.push_back(part(capsule({14, 84}, {114, 84}, 6.5), pal::light()));
@@ -795,9 +802,9 @@ Icon horizonSun(const QString& name, bool rising) {
 Icon ozone() {
     Icon ic{"ozone", {}, 0};
     const QPointF c(64, 70);
-    ic.parts.push_back(part(circle(c, 27), rgrad(c + QPointF(-9, -11), 40,
-                                                 {{0, QColor("#9CF0D6")}, {0.5, QColor("#3EBFB0")},
-                                                  {1, QColor("#1F7FB4")}})));
+    ic.parts.push_back(part(
+        circle(c, 27), rgrad(c + QPointF(-9, -11), 40,
+                             {{0, QColor("#9CF0D6")}, {0.5, QColor("#3EBFB0")}, {1, QColor("#1F7FB4")}})));
     QPainterPath land;
     land.moveTo(48, 56);
     land.cubicTo(56, 50, 64, 58, 60, 66);
@@ -854,7 +861,8 @@ Icon mosque() {
         m.lineTo(x - 6, 48);
         m.closeSubpath();
         m.addRoundedRect(QRectF(x - 7.5, 58, 15, 4.5), 2, 2);
-        ic.parts.push_back(part(unite({m.simplified(), stroked(m.simplified(), 1.5)}), vgrad("#FFEDB0", "#E9B44C")));
+        ic.parts.push_back(
+            part(unite({m.simplified(), stroked(m.simplified(), 1.5)}), vgrad("#FFEDB0", "#E9B44C")));
     }
     ic.parts.push_back(part(capsule({64, 20}, {64, 29}, 3), vgrad("#FFEDB0", "#E9B44C")));
     ic.parts.push_back(part(crescent({64, 13}, 7.5), pal::moon()));
@@ -903,7 +911,8 @@ Icon molecule(const QString& name, bool nitrogen) {
     std::vector<QPainterPath> bonds;
     for (size_t i = 1; i < atoms.size(); ++i) bonds.push_back(capsule(atoms[0], atoms[i], 7));
     ic.parts.push_back(part(unite(bonds), pal::light()));
-    for (size_t i = 0; i < atoms.size(); ++i) ic.parts.push_back(part(circle(atoms[i], radii[i]), paints[i], true));
+    for (size_t i = 0; i < atoms.size(); ++i)
+        ic.parts.push_back(part(circle(atoms[i], radii[i]), paints[i], true));
     return ic;
 }
 
@@ -911,8 +920,8 @@ Icon particles(const QString& name, bool coarse) {
     Icon ic{name, {}, 0};
     std::vector<std::pair<QPointF, double>> dots;
     if (coarse) {
-        dots = {{{46, 40}, 12}, {{82, 36}, 10}, {{64, 66}, 13}, {{34, 76}, 10}, {{94, 70}, 12}, {{54, 98}, 10},
-                {{84, 100}, 9}};
+        dots = {{{46, 40}, 12}, {{82, 36}, 10}, {{64, 66}, 13}, {{34, 76}, 10},
+                {{94, 70}, 12}, {{54, 98}, 10}, {{84, 100}, 9}};
     } else {
         const double r[] = {6.5, 5.5, 6, 5, 6.5, 5.5, 6, 5, 6.5, 5.5, 6, 5};
         for (int i = 0; i < 12; ++i) {
@@ -923,7 +932,8 @@ Icon particles(const QString& name, bool coarse) {
     }
     std::vector<QPainterPath> shapes;
     for (auto& [c, r] : dots) shapes.push_back(circle(c, r));
-    ic.parts.push_back(part(unite(shapes), coarse ? vgrad("#F1DBB4", "#C29A66") : vgrad("#E8E4F4", "#A59FC4")));
+    ic.parts.push_back(
+        part(unite(shapes), coarse ? vgrad("#F1DBB4", "#C29A66") : vgrad("#E8E4F4", "#A59FC4")));
     return ic;
 }
 
@@ -967,8 +977,8 @@ QString svgPathData(const QPainterPath& p) {
             case QPainterPath::CurveToElement: {
                 const auto c2 = p.elementAt(i + 1);
                 const auto end = p.elementAt(i + 2);
-                d += "C" + num(e.x) + " " + num(e.y) + " " + num(c2.x) + " " + num(c2.y) + " " + num(end.x) + " " +
-                     num(end.y);
+                d += "C" + num(e.x) + " " + num(e.y) + " " + num(c2.x) + " " + num(c2.y) + " " + num(end.x) +
+                     " " + num(end.y);
                 i += 2;
                 break;
             }
@@ -1024,13 +1034,15 @@ QByteArray svgFor(const Icon& icon, double points = 32) {
             stops += "/>";
         }
         if (p.paint.kind == Paint::Linear) {
-            defs += QString("<linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"%2\" y1=\"%3\" "
-                            "x2=\"%4\" y2=\"%5\">%6</linearGradient>")
+            defs += QString(
+                        "<linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"%2\" y1=\"%3\" "
+                        "x2=\"%4\" y2=\"%5\">%6</linearGradient>")
                         .arg(gid, num(g.from.x()), num(g.from.y()), num(g.to.x()), num(g.to.y()), stops);
         } else {
             const double r = std::hypot(g.to.x() - g.from.x(), g.to.y() - g.from.y());
-            defs += QString("<radialGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" cx=\"%2\" cy=\"%3\" "
-                            "r=\"%4\">%5</radialGradient>")
+            defs += QString(
+                        "<radialGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" cx=\"%2\" cy=\"%3\" "
+                        "r=\"%4\">%5</radialGradient>")
                         .arg(gid, num(g.from.x()), num(g.from.y()), num(r), stops);
         }
         body += QString("<path fill=\"url(#%1)\"").arg(gid);
@@ -1038,8 +1050,9 @@ QByteArray svgFor(const Icon& icon, double points = 32) {
         if (p.opacity < 1) body += QString(" opacity=\"%1\"").arg(num(p.opacity));
         body += QString(" d=\"%1\"/>\n").arg(svgPathData(p.path));
     }
-    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %2 %2\">\n"
-                   "<defs>%3</defs>\n%4</svg>\n")
+    return QString(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %2 %2\">\n"
+               "<defs>%3</defs>\n%4</svg>\n")
         .arg(num(points), num(kCanvas), defs, body)
         .toUtf8();
 }
@@ -1084,7 +1097,8 @@ Channel oneLoop(const Channel& ch, double shift, int frames) {
     return out;
 }
 
-QJsonObject animated(const Channel& ch, const std::function<std::vector<double>(const std::vector<double>&)>& map) {
+QJsonObject animated(const Channel& ch,
+                     const std::function<std::vector<double>(const std::vector<double>&)>& map) {
     QJsonArray keys;
     for (size_t i = 0; i < ch.size(); ++i) {
         QJsonObject k{{"t", r2(ch[i].t)}, {"s", arr(map(ch[i].v))}};
@@ -1117,8 +1131,8 @@ QJsonArray lottieShapes(const QPainterPath& p) {
                 is.append(arr({x.in.x(), x.in.y()}));
                 os.append(arr({x.out.x(), x.out.y()}));
             }
-            shapes.append(QJsonObject{{"ty", "sh"},
-                                      {"ks", fixed(QJsonObject{{"i", is}, {"o", os}, {"v", vs}, {"c", true}})}});
+            shapes.append(QJsonObject{
+                {"ty", "sh"}, {"ks", fixed(QJsonObject{{"i", is}, {"o", os}, {"v", vs}, {"c", true}})}});
         }
         verts.clear();
     };
@@ -1206,12 +1220,11 @@ QJsonObject lottieLayer(const Part& p, int index, int frames) {
         return std::vector<double>{v[0], v[1], 100};
     });
     const double base = p.opacity;
-    ks["o"] = m.opacity.empty() ? fixed(r2(100 * base)) : animated(m.opacity, [&](const auto& v) {
-        return std::vector<double>{v[0] * base};
-    });
-    return {{"ddd", 0}, {"ind", index}, {"ty", 4},      {"sr", 1},           {"ks", ks},
-            {"ao", 0},  {"ip", 0},      {"op", frames + 11}, {"st", 0}, {"bm", 0},
-            {"shapes", shapes}};
+    ks["o"] = m.opacity.empty()
+                  ? fixed(r2(100 * base))
+                  : animated(m.opacity, [&](const auto& v) { return std::vector<double>{v[0] * base}; });
+    return {{"ddd", 0}, {"ind", index},      {"ty", 4}, {"sr", 1}, {"ks", ks},        {"ao", 0},
+            {"ip", 0},  {"op", frames + 11}, {"st", 0}, {"bm", 0}, {"shapes", shapes}};
 }
 
 // rlottie decides how to read a shape by its "ty", so that key has to come first; Qt's
@@ -1221,7 +1234,8 @@ QByteArray compactJson(const QJsonValue& v) {
         const QJsonObject o = v.toObject();
         QStringList keys = o.keys();
         auto rank = [](const QString& k) { return k == "ty" ? 0 : k == "p" ? 1 : 2; };
-        std::stable_sort(keys.begin(), keys.end(), [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
         QByteArray out = "{";
         for (int i = 0; i < keys.size(); ++i) {
             if (i) out += ',';
@@ -1252,8 +1266,9 @@ QByteArray lottieFor(const Icon& icon) {
         if (it->stillOnly) continue;
         layers.append(lottieLayer(*it, index++, icon.frames));
     }
-    QJsonObject root{{"v", "5.5.2"}, {"fr", 60},          {"ip", 0},       {"op", icon.frames + 1}, {"w", int(kCanvas)},
-                     {"h", int(kCanvas)}, {"nm", icon.name}, {"ddd", 0}, {"assets", QJsonArray{}}, {"layers", layers}};
+    QJsonObject root{
+        {"v", "5.5.2"},      {"fr", 60},        {"ip", 0},  {"op", icon.frames + 1},  {"w", int(kCanvas)},
+        {"h", int(kCanvas)}, {"nm", icon.name}, {"ddd", 0}, {"assets", QJsonArray{}}, {"layers", layers}};
     return compactJson(root);
 }
 
@@ -1297,7 +1312,8 @@ QByteArray backgroundSvg() {
     hills2.lineTo(0, 844);
     hills2.closeSubpath();
     return QString(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"390\" height=\"844\" viewBox=\"0 0 390 844\">\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"390\" height=\"844\" viewBox=\"0 0 390 "
+               "844\">\n"
                "<defs><linearGradient id=\"sky\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"0\" "
                "y2=\"844\"><stop offset=\"0\" stop-color=\"#08152B\"/><stop offset=\"0.55\" "
                "stop-color=\"#16375E\"/><stop offset=\"1\" stop-color=\"#2F6A95\"/></linearGradient>"
@@ -1331,6 +1347,7 @@ QImage renderSvg(const QByteArray& svg, int size) {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QSvgRenderer r(svg);
+    r.setAspectRatioMode(Qt::KeepAspectRatio);  // the portrait background stays portrait
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     r.render(&p);
@@ -1403,7 +1420,8 @@ QImage gallery(const std::vector<GalleryItem>& items) {
             p.drawImage(o, renderSvg(items[i].svg, 120));
             p.drawImage(o + QPoint(132, 48), renderSvg(items[i].svg, 24));
         } else {
-            auto a = rlottie::Animation::loadFromData(items[i].lottie.toStdString(), items[i].name.toStdString(), "");
+            auto a = rlottie::Animation::loadFromData(items[i].lottie.toStdString(),
+                                                      items[i].name.toStdString(), "");
             if (!a) continue;
             const size_t mid = a->totalFrame() * 3 / 8;
             p.drawImage(o, renderLottie(*a, 0, 120));
@@ -1477,10 +1495,10 @@ int main(int argc, char** argv) {
 
     // The older screen's condition images, drawn like the icon codes they stand for.
     const std::vector<std::pair<QString, QString>> legacy = {
-        {"weather-clear", "01d"}, {"weather-moon", "01n"},   {"weather-few", "02d"},
-        {"weather-few-night", "02n"}, {"weather-broken", "04d"}, {"weather-shower", "09d"},
-        {"weather-rain", "10d"},  {"weather-rain-night", "10n"}, {"weather-tstorm", "11d"},
-        {"weather-snow", "13d"},  {"weather-mist", "50d"}};
+        {"weather-clear", "01d"},     {"weather-moon", "01n"},       {"weather-few", "02d"},
+        {"weather-few-night", "02n"}, {"weather-broken", "04d"},     {"weather-shower", "09d"},
+        {"weather-rain", "10d"},      {"weather-rain-night", "10n"}, {"weather-tstorm", "11d"},
+        {"weather-snow", "13d"},      {"weather-mist", "50d"}};
 
     std::vector<GalleryItem> shown;
     bool ok = true;
@@ -1499,6 +1517,7 @@ int main(int argc, char** argv) {
     const QByteArray bg = backgroundSvg();
     ok &= writeFile(images + "/bg.svg", bg);
     total += bg.size();
+    shown.push_back({"bg", bg, {}});
 
     // A 28-point button at three device pixels a point.
     const QByteArray addSvg = svgFor(addButton());

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -238,4 +239,13 @@ TEST_F(UserDefaultsFile, WritesFromAWorkerThreadAreKeptAndWrittenSoon) {
     UserDefaults again(path());
     EXPECT_EQ(again.integer("key199"), 199);
     EXPECT_EQ(again.dictionary("elevations")->value("24.71,46.68").toString(), "612");
+}
+
+TEST_F(UserDefaultsFile, QuittingWritesPendingChanges) {
+    UserDefaults store(path());
+    store.setObject(QString("Dammam"), "LastChoosenCity");
+    ASSERT_FALSE(QFile::exists(path()));
+    // What QCoreApplication::exec() emits on its way out.
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    EXPECT_EQ(UserDefaults(path()).string("LastChoosenCity"), QString("Dammam"));
 }

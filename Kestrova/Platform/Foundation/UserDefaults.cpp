@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "Platform/Foundation/PropertyList.h"
 
 namespace kestrova {
@@ -43,6 +46,14 @@ QMutex& standardMutex() {
     return mutex;
 }
 
+// Makes the rename of the new file durable too, not only its content.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 struct UserDefaults::Impl {
@@ -55,9 +66,10 @@ struct UserDefaults::Impl {
     // Lives on the main thread: carries the debounce timer and the quit hook.
     std::unique_ptr<QObject> context;
     QTimer* writeTimer = nullptr;
+    UserDefaults* owner = nullptr;
 
     void load();
-    void attach(UserDefaults* owner);
+    void attach();
     void scheduleWrite();
 };
 
@@ -81,19 +93,23 @@ void UserDefaults::Impl::load() {
                                    : QStringLiteral("could not be moved aside"));
 }
 
-void UserDefaults::Impl::attach(UserDefaults* owner) {
+void UserDefaults::Impl::attach() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
+    if (!app || context) return;
     context = std::make_unique<QObject>();
     writeTimer = new QTimer(context.get());
     writeTimer->setSingleShot(true);
     writeTimer->setInterval(kWriteDelayMs);
-    QObject::connect(writeTimer, &QTimer::timeout, context.get(), [owner] { owner->synchronize(); });
-    QObject::connect(app, &QCoreApplication::aboutToQuit, context.get(), [owner] { owner->synchronize(); });
+    UserDefaults* store = owner;
+    QObject::connect(writeTimer, &QTimer::timeout, context.get(), [store] { store->synchronize(); });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, context.get(), [store] { store->synchronize(); });
     if (context->thread() != app->thread()) context->moveToThread(app->thread());
 }
 
 void UserDefaults::Impl::scheduleWrite() {
+    // A store made before the application object gets its timer and quit hook once there is one.
+    if (!writeTimer && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        attach();
     if (!writeTimer) return;
     if (QThread::currentThread() == writeTimer->thread())
         writeTimer->start();
@@ -119,8 +135,9 @@ void UserDefaults::setStandardPathForTesting(const QString& filePath) {
 
 UserDefaults::UserDefaults(const QString& filePath) : d(new Impl) {
     d->path = filePath;
+    d->owner = this;
     d->load();
-    d->attach(this);
+    d->attach();
 }
 
 UserDefaults::~UserDefaults() {
@@ -201,6 +218,7 @@ bool UserDefaults::synchronize() {
     }
     if (!file.commit()) return false;
     d->dirty = false;
+    syncFolder(info.absolutePath());
     return true;
 }
 

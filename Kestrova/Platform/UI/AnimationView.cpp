@@ -1,0 +1,199 @@
+#include "Platform/UI/AnimationView.h"
+
+#include <rlottie.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <cmath>
+
+#include "Platform/UI/ImageView.h"
+
+namespace kestrova {
+
+namespace {
+// The shared cache: animation file contents by path (a missing file is remembered as an
+// empty entry). rlottie keeps the parsed models by the same key.
+QHash<QString, QByteArray>& fileCache() {
+    static QHash<QString, QByteArray> cache;
+    return cache;
+}
+
+std::unique_ptr<rlottie::Animation> loadAnimation(const QString& path) {
+    auto& cache = fileCache();
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        QFile f(path);
+        QByteArray data;
+        if (f.open(QIODevice::ReadOnly)) data = f.readAll();
+        it = cache.insert(path, data);
+    }
+    if (it->isEmpty()) return nullptr;
+    auto anim = rlottie::Animation::loadFromData(it->toStdString(), path.toStdString(), std::string(), true);
+    if (anim && anim->totalFrame() == 0) return nullptr;
+    return anim;
+}
+}  // namespace
+
+AnimationView::AnimationView(const QString& n, QWidget* parent)
+    : AnimationView(n, n.isEmpty() ? QString() : QStringLiteral(":/animations/") + n + QStringLiteral(".json"), parent) {}
+
+AnimationView::AnimationView(const QString& n, const QString& path, QWidget* parent) : View(parent), name(n) {
+    if (!path.isEmpty()) animation = loadAnimation(path);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&tick, &QTimer::timeout, this, [this] { advance(); });
+    if (animation) tick.setInterval(std::max(16, int(std::lround(1000.0 / std::max(1.0, animation->frameRate())))));
+}
+
+AnimationView* AnimationView::fromFile(const QString& path, QWidget* parent) {
+    return new AnimationView(QFileInfo(path).completeBaseName(), path, parent);
+}
+
+AnimationView::~AnimationView() = default;
+
+void AnimationView::clearCache() { fileCache().clear(); }
+
+void AnimationView::setContentMode(ContentMode m) {
+    mode = m;
+    cachedFrame = -1;
+    update();
+}
+
+void AnimationView::setAnimationSpeed(double s) {
+    speed = std::isfinite(s) ? s : 0;
+    updateTimer();
+}
+
+int AnimationView::totalFrames() const { return animation ? int(animation->totalFrame()) : 0; }
+
+double AnimationView::frameRate() const { return animation ? animation->frameRate() : 0; }
+
+QSizeF AnimationView::animationSize() const {
+    if (!animation) return {};
+    size_t w = 0, h = 0;
+    animation->size(w, h);
+    return QSizeF(qreal(w), qreal(h));
+}
+
+QSizeF AnimationView::intrinsicContentSize() const {
+    return animation ? animationSize() : QSizeF(-1, -1);
+}
+
+void AnimationView::play(std::function<void(bool)> done) {
+    if (completion) finish(false);
+    completion = std::move(done);
+    if (!animation) {
+        // Nothing to play: a play-once request is over at once.
+        if (completion) finish(false);
+        return;
+    }
+    playing = true;
+    clock.restart();
+    updateTimer();
+}
+
+void AnimationView::pause() {
+    playing = false;
+    updateTimer();
+}
+
+void AnimationView::stop() {
+    playing = false;
+    frame = 0;
+    direction = 1;
+    updateTimer();
+    update();
+    if (completion) finish(false);
+}
+
+void AnimationView::setCurrentFrame(double f) {
+    frame = std::clamp(f, 0.0, std::max(0.0, double(totalFrames() - 1)));
+    update();
+}
+
+void AnimationView::finish(bool completed) {
+    auto done = std::move(completion);
+    completion = {};
+    if (done) done(completed);
+}
+
+void AnimationView::updateTimer() {
+    const bool run = playing && animation && speed != 0 && isVisible();
+    if (run && !tick.isActive()) {
+        clock.restart();
+        tick.start();
+    } else if (!run) {
+        tick.stop();
+    }
+}
+
+void AnimationView::advance() {
+    if (!animation) return;
+    const double seconds = clock.restart() / 1000.0;
+    const double last = std::max(0.0, double(animation->totalFrame() - 1));
+    frame += direction * seconds * animation->frameRate() * std::abs(speed) * (speed < 0 ? -1 : 1);
+    if (frame > last || frame < 0) {
+        switch (loop) {
+            case LottieLoopMode::Loop:
+                frame = last > 0 ? std::fmod(std::fmod(frame, last + 1) + last + 1, last + 1) : 0;
+                break;
+            case LottieLoopMode::AutoReverse:
+                direction = -direction;
+                frame = std::clamp(frame, 0.0, last);
+                break;
+            case LottieLoopMode::PlayOnce:
+                frame = std::clamp(frame, 0.0, last);
+                playing = false;
+                updateTimer();
+                update();
+                finish(true);
+                return;
+        }
+    }
+    update();
+}
+
+QImage AnimationView::renderCurrentFrame(const QSize& pixels) const {
+    if (pixels.isEmpty()) return {};
+    if (!animation) {
+        QImage empty(pixels, QImage::Format_ARGB32_Premultiplied);
+        empty.fill(Qt::transparent);
+        return empty;
+    }
+    const int f = int(std::lround(frame));
+    if (cachedFrame == f && cached.size() == pixels) return cached;
+    QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    rlottie::Surface surface(reinterpret_cast<uint32_t*>(img.bits()), size_t(img.width()), size_t(img.height()),
+                             size_t(img.bytesPerLine()));
+    animation->renderSync(size_t(f), surface, false);
+    cached = img;
+    cachedFrame = f;
+    return img;
+}
+
+void AnimationView::draw(QPainter& p, const QRectF& rect) {
+    if (!animation || rect.isEmpty()) return;
+    const QRectF target = ImageView::contentRect(animationSize(), rect, mode);
+    const qreal dpr = devicePixelRatioF();
+    QImage img = renderCurrentFrame((target.size() * dpr).toSize());
+    if (img.isNull()) return;
+    img.setDevicePixelRatio(dpr);
+    p.save();
+    p.setClipRect(rect);
+    p.drawImage(target.topLeft(), img);
+    p.restore();
+}
+
+void AnimationView::showEvent(QShowEvent* event) {
+    View::showEvent(event);
+    updateTimer();
+}
+
+void AnimationView::hideEvent(QHideEvent* event) {
+    View::hideEvent(event);
+    updateTimer();
+}
+
+}  // namespace kestrova

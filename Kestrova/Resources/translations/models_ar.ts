@@ -3,7 +3,7 @@
 <TS version="2.1" language="ar">
 <context>
     <name>Localizable</name>
-    <message><source>Shia Ithna-Ansari</source><translation>الشيعة الإثنا عشرية</translation></message>
+    <message><source>Shia Ithna-Ansari</source><translation>الشيعة الاثنا عشرية</translation></message>
     <message><source>University of Islamic Sciences, Karachi</source><translation>جامعة العلوم الإسلامية، كراتشي</translation></message>
     <message><source>Islamic Society of North America</source><translation>الجمعية الإسلامية لأمريكا الشمالية</translation></message>
     <message><source>Muslim World League</source><translation>رابطة العالم الإسلامي</translation></message>
@@ -13,7 +13,7 @@
     <message><source>Gulf Region</source><translation>منطقة الخليج</translation></message>
     <message><source>Kuwait</source><translation>الكويت</translation></message>
     <message><source>Qatar</source><translation>قطر</translation></message>
-    <message><source>Majlis Ugama Islam Singapura</source><translation>المجلس الإسلامي في سنغافورة</translation></message>
+    <message><source>Majlis Ugama Islam Singapura</source><translation>المجلس الديني الإسلامي في سنغافورة</translation></message>
     <message><source>Union Organization islamic de France</source><translation>اتحاد المنظمات الإسلامية في فرنسا</translation></message>
     <message><source>Diyanet İşleri Başkanlığı, Turkey</source><translation>رئاسة الشؤون الدينية، تركيا</translation></message>
     <message><source>Spiritual Administration of Muslims of Russia</source><translation>الإدارة الدينية لمسلمي روسيا</translation></message>

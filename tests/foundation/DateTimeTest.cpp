@@ -117,7 +117,12 @@ TEST_F(DateTimeTest, CurrentZoneFollowsTestingThenTheHost) {
     TimeZone::setCurrentForTesting("Asia/Tokyo");
     EXPECT_EQ(TimeZone::current().identifier(), "Asia/Tokyo");
     TimeZone::setCurrentForTesting({});
-    EXPECT_EQ(TimeZone::current().secondsFromGMT(Date{0}), 0);  // the test main's TZ=UTC
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    EXPECT_EQ(TimeZone::current().identifier(), "America/Sao_Paulo");
+    qputenv("TZ", "UTC");
+    EXPECT_EQ(TimeZone::current().secondsFromGMT(Date{kSpringNoonNY}), 0);
+    qputenv("TZ", saved);
 }
 
 TEST_F(DateTimeTest, SkippedWallTime) {
@@ -199,6 +204,12 @@ TEST_F(DateTimeTest, PreferredLanguagesPutTheChosenOnesFirst) {
 TEST_F(DateTimeTest, SystemSideFromTheEnvironment) {
     Locale::setSystemForTesting({}, {});
     const QByteArray lang = qgetenv("LANG"), language = qgetenv("LANGUAGE");
+    // Categories that would take precedence over LANG on this machine.
+    QList<std::pair<const char*, QByteArray>> others;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_TIME"}) {
+        if (qEnvironmentVariableIsSet(name)) others.append({name, qgetenv(name)});
+        qunsetenv(name);
+    }
     struct Case {
         const char* lang;
         const char* language;
@@ -220,6 +231,7 @@ TEST_F(DateTimeTest, SystemSideFromTheEnvironment) {
     }
     qputenv("LANG", lang);
     qputenv("LANGUAGE", language);
+    for (const auto& [name, value] : others) qputenv(name, value);
 }
 
 // The forecast screen's texts: place-time epochs in GMT, the current locale with Latin digits

@@ -496,6 +496,23 @@ Icon rainy(bool night) {
 Icon storm(bool night) {
     Icon ic{night ? "11n" : "11d", {}, 240};
     addFalling(ic.parts, streaks({{36, 88}, {94, 88}}, 16, 6), pal::rain(), ic.frames, 8, 60);
+    // The flash glows around the cloud while the bolt flickers.
+    Part flash =
+        part(circle({64, 56}, 58),
+             rgrad({64, 56}, 58,
+                   {{0, rgba("#FFF4C2", 0.6)}, {0.5, rgba("#FFF4C2", 0.28)}, {1, rgba("#FFF4C2", 0)}}));
+    flash.animOnly = true;
+    flash.motion.opacity = cycle({{0, {0}},
+                                  {0.34, {0}},
+                                  {0.37, {100}},
+                                  {0.40, {10}},
+                                  {0.43, {80}},
+                                  {0.50, {0}},
+                                  {0.80, {0}},
+                                  {0.83, {70}},
+                                  {0.88, {0}}},
+                                 240, ic.frames);
+    ic.parts.push_back(flash);
     Part c = part(cloudShape(18, 80, 92), pal::cloudStorm(night), false);
     drift(c, 3, 240, ic.frames);
     ic.parts.push_back(c);

@@ -87,25 +87,27 @@ ConfigVars& ConfigVars::shared() {
     return instance;
 }
 
-void ConfigVars::downloadImageWithURL(const QUrl& url, std::function<void(bool, const QImage&)> completionBlock) {
+void ConfigVars::downloadImageWithURL(const QUrl& url,
+                                      std::function<void(bool, const QImage&)> completionBlock) {
     // The request is started from the main thread, whose event loop carries the reply.
     dispatchMain([url, completion = std::move(completionBlock)]() mutable {
         static QPointer<QNetworkAccessManager> manager;
         if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
         QNetworkReply* reply = manager->get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion = std::move(completion)]() mutable {
-            reply->deleteLater();
-            bool ok = false;
-            QImage image;
-            if (reply->error() == QNetworkReply::NoError) {
-                image = QImage::fromData(reply->readAll());
-                ok = !image.isNull();
-                if (!ok) image = QImage();
-            }
-            dispatchMain([ok, image, completion = std::move(completion)] {
-                if (completion) completion(ok, image);
-            });
-        });
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+                         [reply, completion = std::move(completion)]() mutable {
+                             reply->deleteLater();
+                             bool ok = false;
+                             QImage image;
+                             if (reply->error() == QNetworkReply::NoError) {
+                                 image = QImage::fromData(reply->readAll());
+                                 ok = !image.isNull();
+                                 if (!ok) image = QImage();
+                             }
+                             dispatchMain([ok, image, completion = std::move(completion)] {
+                                 if (completion) completion(ok, image);
+                             });
+                         });
     });
 }
 

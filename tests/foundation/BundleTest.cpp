@@ -1,11 +1,11 @@
-#include "Platform/Foundation/Bundle.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include "FoundationFixture.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 
 using namespace kestrova;
@@ -16,7 +16,8 @@ class BundleTest : public test::FoundationTest {
 protected:
     void SetUp() override {
         FoundationTest::SetUp();
-        keysPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova/keys.plist";
+        keysPath =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova/keys.plist";
         QDir().mkpath(QFileInfo(keysPath).absolutePath());
     }
     void TearDown() override {
@@ -45,16 +46,17 @@ TEST_F(BundleTest, ShippedInfoDictionaryHasEveryKeyAndNoSecrets) {
     EXPECT_EQ(info.value("PrayerBaseURL").toString(), "https://api.aladhan.com");
     EXPECT_EQ(info.value("PlacesBaseURL").toString(), "https://maps.googleapis.com");
     EXPECT_EQ(info.value("ElevationBaseURL").toString(), "https://maps.googleapis.com");
-    for (const char* key : {"WeatherID", "WeatherID2", "WeatherID3", "AppStoreID", "AdMobIDBanner", "AdmobRewarded",
-                            "AnalyticsKey", "WeatherRetryKey", "PlacesKey", "ElevationKey", "AdTestDevices",
-                            "SampleData", "NMEASource"}) {
+    for (const char* key : {"WeatherID", "WeatherID2", "WeatherID3", "AppStoreID", "AdMobIDBanner",
+                            "AdmobRewarded", "AnalyticsKey", "WeatherRetryKey", "PlacesKey", "ElevationKey",
+                            "AdTestDevices", "SampleData", "NMEASource"}) {
         ASSERT_TRUE(info.contains(key)) << key;
         EXPECT_EQ(info.value(key).toString(), "") << key;
     }
 }
 
 TEST_F(BundleTest, KeyFileThenEnvironmentOverride) {
-    writeKeys(PropertyList::serialize({{"WeatherID", "test-id-file"}, {"PlacesKey", "test-places-file"},
+    writeKeys(PropertyList::serialize({{"WeatherID", "test-id-file"},
+                                       {"PlacesKey", "test-places-file"},
                                        {"AdTestDevices", QVariantList{"test-device-1"}}},
                                       PropertyList::Format::Xml));
     qputenv("KESTROVA_PlacesKey", "test-places-env");
@@ -74,8 +76,8 @@ TEST_F(BundleTest, BrokenKeyFileIsIgnoredWithoutShowingItsContent) {
     QStringList messages;
     static QStringList* sink = nullptr;
     sink = &messages;
-    QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { sink->append(m); });
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { sink->append(m); });
     Bundle::setInfoDictionaryForTesting(nullptr);
     const QString weatherId = Bundle::main().stringForInfoDictionaryKey("WeatherID");
     qInstallMessageHandler(previous);

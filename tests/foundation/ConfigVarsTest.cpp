@@ -1,12 +1,12 @@
-#include "Core/ConfigVars.h"
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
-#include <gtest/gtest.h>
 
+#include "Core/ConfigVars.h"
 #include "FoundationFixture.h"
 
 using namespace kestrova;
@@ -20,8 +20,8 @@ protected:
         Bundle::setInfoDictionaryForTesting(&info);
         ConfigVars::resetRotationForTesting();
     }
-    QVariantMap info{{"WeatherID", "test-id-1"},        {"WeatherID2", "test-id-2"},
-                     {"WeatherID3", "test-id-3"},       {"AppStoreID", "test-store-1"},
+    QVariantMap info{{"WeatherID", "test-id-1"},           {"WeatherID2", "test-id-2"},
+                     {"WeatherID3", "test-id-3"},          {"AppStoreID", "test-store-1"},
                      {"AnalyticsKey", "test-analytics-1"}, {"AdMobIDBanner", ""}};
 };
 
@@ -32,9 +32,8 @@ class Console {
 public:
     Console() {
         sink = &lines;
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-            sink->append(m);
-        });
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { sink->append(m); });
     }
     ~Console() { qInstallMessageHandler(previous); }
     QStringList lines;
@@ -53,7 +52,8 @@ TEST_F(ConfigVarsTest, FirstTwoWeatherLookupsUseTheFirstIdThenMostlyTheSecond) {
     int second = 0;
     for (int i = 0; i < draws; ++i) {
         const QString part = text("WeatherID");
-        ASSERT_TRUE(part == "APPID=test-id-1&lang=En" || part == "APPID=test-id-2&lang=En") << part.toStdString();
+        ASSERT_TRUE(part == "APPID=test-id-1&lang=En" || part == "APPID=test-id-2&lang=En")
+            << part.toStdString();
         if (part.contains("test-id-2")) ++second;
     }
     // 61 % expected; the bound is over six standard deviations wide.
@@ -83,8 +83,10 @@ TEST_F(ConfigVarsTest, MissingIdIsWrittenAsNull) {
     int nulls = 0;
     for (int i = 0; i < 200; ++i) {
         const QString part = text("WeatherID");
-        if (part == "APPID=(null)&lang=En") ++nulls;
-        else EXPECT_EQ(part, "APPID=test-id-1&lang=En");
+        if (part == "APPID=(null)&lang=En")
+            ++nulls;
+        else
+            EXPECT_EQ(part, "APPID=test-id-1&lang=En");
     }
     EXPECT_GT(nulls, 60);
     EXPECT_LT(nulls, 180);
@@ -126,7 +128,8 @@ TEST_F(ConfigVarsTest, DebugLinesNameTheKeyButNeverAValue) {
     EXPECT_EQ(console.lines.count("getWID"), 2);
     EXPECT_GT(console.lines.count("getWID2"), 0);
     EXPECT_GT(console.lines.count("getWID.0"), 0);
-    EXPECT_EQ(console.lines.count("getWID") + console.lines.count("getWID2") + console.lines.count("getWID.0"), 52);
+    EXPECT_EQ(
+        console.lines.count("getWID") + console.lines.count("getWID2") + console.lines.count("getWID.0"), 52);
     EXPECT_FALSE(all.contains("test-")) << all.toStdString();
 }
 
@@ -192,7 +195,9 @@ public:
         });
         listen(QHostAddress::LocalHost);
     }
-    QUrl url(const QString& path) const { return QUrl(QString("http://127.0.0.1:%1%2").arg(serverPort()).arg(path)); }
+    QUrl url(const QString& path) const {
+        return QUrl(QString("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+    }
     QByteArray request;
 
 private:
@@ -200,8 +205,8 @@ private:
 };
 
 QByteArray httpAnswer(const QByteArray& status, const QByteArray& type, const QByteArray& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 QByteArray pngBytes() {

@@ -1,8 +1,7 @@
-#include "Platform/Foundation/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include "FoundationFixture.h"
+#include "Platform/Foundation/DateTime.h"
 
 using namespace kestrova;
 
@@ -95,8 +94,8 @@ TEST_F(DateTimeTest, StrictParseOfTheWholeText) {
     formatter.setTimeZone(TimeZone::gmt());
     formatter.setDateFormat("dd-MM-yyyy HH:mm");
     EXPECT_EQ(formatter.date("11-06-2024 10:00"), Date{1718100000});
-    for (const char* text : {"", "11-06-2024", "11-06-2024 10:00 extra", "32-06-2024 10:00", "11-13-2024 10:00",
-                             "11-06-2024 25:00", "tomorrow"})
+    for (const char* text : {"", "11-06-2024", "11-06-2024 10:00 extra", "32-06-2024 10:00",
+                             "11-13-2024 10:00", "11-06-2024 25:00", "tomorrow"})
         EXPECT_FALSE(formatter.date(text).has_value()) << text;
 
     formatter.setTimeZone(TimeZone::named("Asia/Riyadh"));
@@ -131,7 +130,7 @@ TEST_F(DateTimeTest, SkippedWallTime) {
     // 02:30 does not exist that morning.
     EXPECT_EQ(calendar.dateBySettingTime(2, 30, 0, Date{kSpringNoonNY}), Date{1710054000});  // 03:00 EDT
     EXPECT_EQ(calendar.dateBySettingTime(2, 30, 0, Date{kSpringNoonNY}, SkippedTimePolicy::Forward),
-              Date{1710055800});  // 03:30 EDT
+              Date{1710055800});                                                              // 03:30 EDT
     EXPECT_EQ(calendar.dateBySettingTime(1, 59, 59, Date{kSpringNoonNY}), Date{1710053999});  // 01:59:59 EST
     EXPECT_EQ(calendar.dateBySettingTime(3, 0, 0, Date{kSpringNoonNY}), Date{1710054000});
     EXPECT_EQ(calendar.hour(*calendar.dateBySettingTime(2, 30, 0, Date{kSpringNoonNY})), 3);
@@ -157,10 +156,11 @@ TEST_F(DateTimeTest, StartOfDayAndDays) {
     EXPECT_EQ(calendar.startOfDay(Date{kSpringNoonNY}), Date{1710046800});  // 00:00 EST
     // Adding a day keeps the wall time across the change: 23 hours that day.
     const Date saturdayNoon{1710003600};  // 2024-03-09 12:00 EST
-    EXPECT_EQ(calendar.dateByAddingDays(1, saturdayNoon).timeIntervalSince1970 - saturdayNoon.timeIntervalSince1970,
-              23 * 3600);
+    EXPECT_EQ(
+        calendar.dateByAddingDays(1, saturdayNoon).timeIntervalSince1970 - saturdayNoon.timeIntervalSince1970,
+        23 * 3600);
     EXPECT_EQ(calendar.dateByAddingDays(-1, Date{kSpringNoonNY}), Date{1710007200});  // 03-09 13:00 EST
-    EXPECT_EQ(calendar.weekday(Date{kSpringNoonNY}), 1);  // Sunday
+    EXPECT_EQ(calendar.weekday(Date{kSpringNoonNY}), 1);                              // Sunday
     EXPECT_EQ(calendar.weekday(saturdayNoon), 7);
 
     // Where the day starts at 01:00 because midnight is skipped.

@@ -1,10 +1,11 @@
-#include "Platform/Foundation/Fonts.h"
+#include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
-#include <gtest/gtest.h>
+
+#include "Platform/Foundation/Fonts.h"
 
 using namespace kestrova;
 
@@ -59,10 +60,10 @@ TEST(Fonts, LatinLettersComeFromTheBoldLatinCompanion) {
     // Noto Kufi Arabic carries digits but no Latin letters.
     EXPECT_FALSE(QRawFont::fromFont(appFont(17)).supportsCharacter(QChar('A')));
     for (const QFont& font : {appFont(17), [] {
-             QFont f(kAppFontName);
-             f.setBold(true);
-             return f;
-         }()}) {
+                                  QFont f(kAppFontName);
+                                  f.setBold(true);
+                                  return f;
+                              }()}) {
         const QList<GlyphRunInfo> runs = runsOf("Riyadh", font);
         ASSERT_EQ(runs.size(), 1);
         EXPECT_EQ(runs.first().family.toLower(), "noto sans");

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DateTime.h"

@@ -1,9 +1,9 @@
-#include "Platform/Foundation/Localization.h"
-
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include "FoundationFixture.h"
+#include "Platform/Foundation/Localization.h"
 
 using namespace kestrova;
 
@@ -60,7 +60,8 @@ TEST_F(LocalizationTest, LanguageChoiceOrder) {
         Locale::setSystemForTesting("en_US", c.system);
         Localization::reload();
         EXPECT_EQ(Localization::languageCode(), c.expected)
-            << c.appleLanguages.toStringList().join(',').toStdString() << " / " << c.system.join(',').toStdString();
+            << c.appleLanguages.toStringList().join(',').toStdString() << " / "
+            << c.system.join(',').toStdString();
     }
 }
 

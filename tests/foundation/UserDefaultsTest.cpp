@@ -1,4 +1,6 @@
-#include "Platform/Foundation/UserDefaults.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,14 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <memory>
 
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/UserDefaults.h"
 
 using kestrova::UserDefaults;
 
@@ -98,7 +97,7 @@ TEST_F(UserDefaultsFile, InvalidValueRemovesAndForeignKindsAreRefused) {
     EXPECT_FALSE(store.object("openCount").isValid());
 
     store.setObject(QString("kept"), "key");
-    store.setObject(QPoint(1, 2), "key");                                  // no property-list form
+    store.setObject(QPoint(1, 2), "key");                                   // no property-list form
     store.setObject(QVariantList{1, QDateTime::currentDateTime()}, "key");  // nor inside a list
     EXPECT_EQ(store.string("key"), QString("kept"));
 

@@ -97,7 +97,9 @@ QString Bundle::stringForInfoDictionaryKey(const QString& key) const {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-QString Bundle::bundleIdentifier() const { return stringForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")); }
+QString Bundle::bundleIdentifier() const {
+    return stringForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier"));
+}
 
 QString Bundle::pathForResource(const QString& name, const QString& type) const {
     if (name.isEmpty()) return {};

@@ -19,7 +19,8 @@ namespace kestrova {
 namespace {
 
 icu::UnicodeString toUnicode(const QString& text) {
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int32_t>(text.size()));
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()),
+                              static_cast<int32_t>(text.size()));
 }
 
 QString fromUnicode(const icu::UnicodeString& text) {
@@ -80,8 +81,10 @@ icu::Locale withDeviceCalendar(icu::Locale locale) {
 
 std::unique_ptr<icu::Calendar> makeCalendar(const QString& zoneId, const QString& localeId) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = withDeviceCalendar(makeLocale(localeId.isEmpty() ? Locale::currentIdentifier() : localeId));
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(makeZone(zoneId).release(), locale, status));
+    icu::Locale locale =
+        withDeviceCalendar(makeLocale(localeId.isEmpty() ? Locale::currentIdentifier() : localeId));
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(makeZone(zoneId).release(), locale, status));
     if (U_FAILURE(status) || !calendar) {
         status = U_ZERO_ERROR;
         calendar = std::make_unique<icu::GregorianCalendar>(makeZone(zoneId).release(), status);
@@ -157,7 +160,8 @@ QStringList Locale::systemLanguages() {
         if (systemOverride().active) return systemOverride().languages;
     }
     QStringList languages;
-    for (const QString& entry : qEnvironmentVariable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    for (const QString& entry :
+         qEnvironmentVariable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         const auto parts = splitPosixLocale(entry);
         if (!parts.first.isEmpty()) languages.append(languageTag(parts));
     }
@@ -175,7 +179,8 @@ QString Locale::systemRegion() {
     QString region;
     {
         QMutexLocker lock(&stateMutex());
-        if (systemOverride().active) region = QString::fromUtf8(makeLocale(systemOverride().localeIdentifier).getCountry());
+        if (systemOverride().active)
+            region = QString::fromUtf8(makeLocale(systemOverride().localeIdentifier).getCountry());
     }
     if (region.isEmpty()) {
         for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
@@ -186,13 +191,17 @@ QString Locale::systemRegion() {
     return region.isEmpty() ? QStringLiteral("US") : region;
 }
 
-QString Locale::currentIdentifier() { return Localization::languageCode() + QLatin1Char('_') + systemRegion(); }
+QString Locale::currentIdentifier() {
+    return Localization::languageCode() + QLatin1Char('_') + systemRegion();
+}
 
 QStringList Locale::preferredLanguages() {
     QStringList languages;
-    if (std::optional<QVariantList> chosen = UserDefaults::standard().array(QStringLiteral("AppleLanguages"))) {
+    if (std::optional<QVariantList> chosen =
+            UserDefaults::standard().array(QStringLiteral("AppleLanguages"))) {
         for (const QVariant& entry : *chosen)
-            if (entry.typeId() == QMetaType::QString && !entry.toString().isEmpty()) languages.append(entry.toString());
+            if (entry.typeId() == QMetaType::QString && !entry.toString().isEmpty())
+                languages.append(entry.toString());
     }
     languages.append(systemLanguages());
     languages.removeDuplicates();
@@ -201,8 +210,8 @@ QStringList Locale::preferredLanguages() {
 
 void Locale::setSystemForTesting(const QString& localeIdentifier, const QStringList& systemLanguages) {
     QMutexLocker lock(&stateMutex());
-    systemOverride() = SystemOverride{!localeIdentifier.isEmpty() || !systemLanguages.isEmpty(), localeIdentifier,
-                                      systemLanguages};
+    systemOverride() = SystemOverride{!localeIdentifier.isEmpty() || !systemLanguages.isEmpty(),
+                                      localeIdentifier, systemLanguages};
 }
 
 QString Locale::withLatinDigits(const QString& identifier) {

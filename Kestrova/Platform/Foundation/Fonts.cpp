@@ -17,7 +17,8 @@ const char* const kFontFiles[] = {":/fonts/NotoKufiArabic-Bold.ttf", ":/fonts/No
 }  // namespace
 
 void registerAppFonts() {
-    if (!registeredFamilies().isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (!registeredFamilies().isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
     QStringList families;
     for (const char* file : kFontFiles) {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));

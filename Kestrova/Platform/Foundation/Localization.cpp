@@ -49,7 +49,8 @@ void ensureLoaded() {
 
 QString Localization::preferredLanguageCode() {
     // The user's own choice comes first; an unsupported one still means English, not the system's.
-    if (std::optional<QVariantList> chosen = UserDefaults::standard().array(QStringLiteral("AppleLanguages"))) {
+    if (std::optional<QVariantList> chosen =
+            UserDefaults::standard().array(QStringLiteral("AppleLanguages"))) {
         if (!chosen->isEmpty() && chosen->first().typeId() == QMetaType::QString) {
             const QString language = supportedLanguage(chosen->first().toString());
             return language.isEmpty() ? QStringLiteral("en") : language;
@@ -80,8 +81,8 @@ void Localization::reload() {
         if (QThread::currentThread() == app->thread())
             QGuiApplication::setLayoutDirection(direction);
         else
-            QMetaObject::invokeMethod(app, [direction] { QGuiApplication::setLayoutDirection(direction); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [direction] { QGuiApplication::setLayoutDirection(direction); }, Qt::QueuedConnection);
     }
 }
 

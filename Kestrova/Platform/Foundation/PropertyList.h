@@ -6,9 +6,9 @@
 
 namespace kestrova {
 
-// Property-list files (XML or binary, read and written with libplist) as Qt values: integers as qint64, reals as double,
-// bools, text as QString, data as QByteArray, arrays as QVariantList, dictionaries as
-// QVariantMap. Dates and other kinds a list may hold are skipped when read.
+// Property-list files (XML or binary, read and written with libplist) as Qt values: integers as qint64, reals
+// as double, bools, text as QString, data as QByteArray, arrays as QVariantList, dictionaries as QVariantMap.
+// Dates and other kinds a list may hold are skipped when read.
 namespace PropertyList {
 
 // The root dictionary of an XML or binary property list, or nothing when the bytes are not

@@ -1,5 +1,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -13,9 +16,6 @@
 #include <QThread>
 #include <QTimer>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "Platform/Foundation/PropertyList.h"
 
@@ -86,7 +86,8 @@ void UserDefaults::Impl::load() {
     // Keep the unreadable file for inspection and start empty, rather than overwrite it.
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 2; QFile::exists(aside); ++n) aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
     const bool moved = QFile::rename(path, aside);
     qWarning().noquote() << "UserDefaults: unreadable store" << path
                          << (moved ? QStringLiteral("moved aside to %1").arg(aside)
@@ -108,7 +109,8 @@ void UserDefaults::Impl::attach() {
 
 void UserDefaults::Impl::scheduleWrite() {
     // A store made before the application object gets its timer and quit hook once there is one.
-    if (!writeTimer && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (!writeTimer && QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread())
         attach();
     if (!writeTimer) return;
     if (QThread::currentThread() == writeTimer->thread())
@@ -157,7 +159,8 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
     }
     std::optional<QVariant> plain = PropertyList::normalized(value);
     if (!plain) {
-        qWarning().noquote() << "UserDefaults: refused a value of kind" << value.typeName() << "for key" << key;
+        qWarning().noquote() << "UserDefaults: refused a value of kind" << value.typeName() << "for key"
+                             << key;
         return;
     }
     {

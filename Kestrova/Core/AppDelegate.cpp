@@ -57,7 +57,8 @@ bool AppDelegate::didFinishLaunching(Application& application, const QVariantMap
     Q_UNUSED(launchOptions);
     // A negative number clears the badge.
     application.setApplicationIconBadgeNumber(-1);
-    InAppBannerPresenter::shared().setDefaultViewController(mainWindow ? mainWindow->rootViewController() : nullptr);
+    InAppBannerPresenter::shared().setDefaultViewController(mainWindow ? mainWindow->rootViewController()
+                                                                       : nullptr);
     Analytics::startWithAPIKey(ConfigVars::varForKey(QStringLiteral("AnalyticsKey")).toString());
     MobileAds::sharedInstance().start();
     if (const std::optional<MessagingOptions> options =
@@ -90,17 +91,20 @@ void AppDelegate::didReceiveRemoteNotification(Application& application, const Q
     if (completionHandler) completionHandler(FetchResult::NewData);
 }
 
-void AppDelegate::messagingDidReceiveRegistrationToken(Messaging& messaging, const std::optional<QString>& fcmToken) {
+void AppDelegate::messagingDidReceiveRegistrationToken(Messaging& messaging,
+                                                       const std::optional<QString>& fcmToken) {
     Q_UNUSED(messaging);
     // Nobody observes it yet; the token itself never goes to the console.
-    NotificationCenter::defaultCenter().post(registrationTokenNotification, nullptr,
-                                             QVariantMap{{QStringLiteral("token"), fcmToken.value_or(QString())}});
+    NotificationCenter::defaultCenter().post(
+        registrationTokenNotification, nullptr,
+        QVariantMap{{QStringLiteral("token"), fcmToken.value_or(QString())}});
 }
 
 QString AppDelegate::describeUserInfo(const QVariantMap& userInfo) { return describeMap(userInfo, 0); }
 
 QString AppDelegate::pushConfigurationFilePath() const {
-    return Bundle::main().pathForResource(Messaging::configurationResourceName, Messaging::configurationResourceType);
+    return Bundle::main().pathForResource(Messaging::configurationResourceName,
+                                          Messaging::configurationResourceType);
 }
 
 }  // namespace kestrova

@@ -36,7 +36,8 @@ public:
     void didBecomeActive(Application& application) override;
     void didReceiveRemoteNotification(Application& application, const QVariantMap& userInfo,
                                       std::function<void(FetchResult)> completionHandler) override;
-    void messagingDidReceiveRegistrationToken(Messaging& messaging, const std::optional<QString>& fcmToken) override;
+    void messagingDidReceiveRegistrationToken(Messaging& messaging,
+                                              const std::optional<QString>& fcmToken) override;
 
     // Asks for tracking permission; the answer is not used.
     void requestIDFA();

@@ -23,7 +23,8 @@ void WebManager::startUpdating() {
     manager->startUpdatingLocation();
 }
 
-void WebManager::locationManagerDidUpdateLocations(CLLocationManager& from, const QList<CLLocation>& locations) {
+void WebManager::locationManagerDidUpdateLocations(CLLocationManager& from,
+                                                   const QList<CLLocation>& locations) {
     if (locations.isEmpty()) return;
     location = locations.last();
     from.stopUpdatingLocation();

@@ -61,7 +61,8 @@ public:
     // the answer comes later as locationUpdated or locationNotAvailable.
     void startUpdating();
 
-    void locationManagerDidUpdateLocations(CLLocationManager& manager, const QList<CLLocation>& locations) override;
+    void locationManagerDidUpdateLocations(CLLocationManager& manager,
+                                           const QList<CLLocation>& locations) override;
     void locationManagerDidFailWithError(CLLocationManager& manager, const CLError& error) override;
     void locationManagerDidChangeAuthorization(CLLocationManager& manager) override;
 

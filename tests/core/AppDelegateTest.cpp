@@ -1,9 +1,10 @@
 // The application delegate over the service stand-ins: the launch configuration and its
 // order, activations, remote messages and the registration token.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "Core/AppDelegate.h"
 #include "Platform/Foundation/Bundle.h"
@@ -104,19 +105,21 @@ TEST_F(AppDelegateTest, LaunchRunsTheConfigurationInOrderWithoutPushMessaging) {
     EXPECT_FALSE(Messaging::isConfigured());
     EXPECT_EQ(Messaging::messaging().delegate(), nullptr);
     EXPECT_EQ(NotificationAuthorization::current().delegate(), &delegate);
-    EXPECT_EQ(NotificationAuthorization::current().requestedOptions(),
-              NotificationAuthorization::Badge | NotificationAuthorization::Sound | NotificationAuthorization::Alert);
+    EXPECT_EQ(NotificationAuthorization::current().requestedOptions(), NotificationAuthorization::Badge |
+                                                                           NotificationAuthorization::Sound |
+                                                                           NotificationAuthorization::Alert);
 }
 
 TEST_F(AppDelegateTest, TheBundleShipsNoPushMessagingFile) {
-    EXPECT_TRUE(Bundle::main()
-                    .pathForResource(Messaging::configurationResourceName, Messaging::configurationResourceType)
-                    .isEmpty());
+    EXPECT_TRUE(
+        Bundle::main()
+            .pathForResource(Messaging::configurationResourceName, Messaging::configurationResourceType)
+            .isEmpty());
 }
 
 TEST_F(AppDelegateTest, APushFileConfiguresMessagingBeforeThePermissionRequest) {
-    AppDelegateWithPushFile delegate(
-        writePushFile({{QStringLiteral("AppID"), QStringLiteral("1:2:linux")}, {QStringLiteral("SenderID"), QStringLiteral("42")}}));
+    AppDelegateWithPushFile delegate(writePushFile({{QStringLiteral("AppID"), QStringLiteral("1:2:linux")},
+                                                    {QStringLiteral("SenderID"), QStringLiteral("42")}}));
     launch(delegate);
 
     EXPECT_EQ(ServiceLog::entries(), (QStringList{
@@ -186,8 +189,8 @@ TEST_F(AppDelegateTest, UserInfoIsDescribedAsTheConsoleShowsIt) {
 }
 
 TEST_F(AppDelegateTest, RegistrationTokenIsPostedAsFCMToken) {
-    AppDelegateWithPushFile delegate(
-        writePushFile({{QStringLiteral("AppID"), QStringLiteral("1:2:linux")}, {QStringLiteral("SenderID"), QStringLiteral("42")}}));
+    AppDelegateWithPushFile delegate(writePushFile({{QStringLiteral("AppID"), QStringLiteral("1:2:linux")},
+                                                    {QStringLiteral("SenderID"), QStringLiteral("42")}}));
     launch(delegate);
     QList<Notification> posted;
     QObject owner;
@@ -200,7 +203,8 @@ TEST_F(AppDelegateTest, RegistrationTokenIsPostedAsFCMToken) {
     ASSERT_EQ(posted.size(), 2);
     EXPECT_EQ(posted[0].object, nullptr);
     // Compared without printing: a token never goes to the test output.
-    EXPECT_TRUE(posted[0].userInfo == (QVariantMap{{QStringLiteral("token"), QStringLiteral("push-token-for-test")}}));
+    EXPECT_TRUE(posted[0].userInfo ==
+                (QVariantMap{{QStringLiteral("token"), QStringLiteral("push-token-for-test")}}));
     EXPECT_TRUE(posted[1].userInfo == (QVariantMap{{QStringLiteral("token"), QString()}}));
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QGeoPositionInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QVariantMap>
-#include <gtest/gtest.h>
 
 #include "Core/WebManager.h"
 #include "Platform/Foundation/Bundle.h"

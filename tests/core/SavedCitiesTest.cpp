@@ -1,7 +1,8 @@
 // The saved-cities store on a real defaults file: what each stored value reads as, and how
 // adding a city edits the list.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Localization.h"
@@ -44,14 +45,15 @@ protected:
 
 struct StoredCase {
     const char* name;
-    QVariant stored;  // invalid: nothing stored
+    QVariant stored;       // invalid: nothing stored
     QStringList expected;  // names after the synthetic entry
 };
 
 class SavedCitiesStoredTest : public SavedCitiesTest, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(SavedCitiesStoredTest, LoadReadsTheStoredValue) {
-    if (GetParam().stored.isValid()) UserDefaults::standard().setObject(GetParam().stored, QStringLiteral("citiesList"));
+    if (GetParam().stored.isValid())
+        UserDefaults::standard().setObject(GetParam().stored, QStringLiteral("citiesList"));
 
     const QList<SavedCity> cities = loadSavedCities();
 
@@ -68,22 +70,20 @@ const QVariantMap cairo = city("Cairo", 30.0444, 31.2357);
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SavedCitiesStoredTest,
-    ::testing::Values(
-        StoredCase{"Absent", QVariant(), {}},
-        StoredCase{"EmptyList", QVariantList{}, {}},
-        StoredCase{"TwoCities", QVariantList{riyadh, cairo}, {"Riyadh", "Cairo"}},
-        StoredCase{"Text", QStringLiteral("Riyadh"), {}},
-        StoredCase{"Number", qint64(3), {}},
-        StoredCase{"Dictionary", riyadh, {}},
-        // One entry that is not a dictionary spoils the whole list.
-        StoredCase{"ListWithText", QVariantList{riyadh, QStringLiteral("Cairo")}, {}},
-        StoredCase{"ListOfLists", QVariantList{QVariantList{riyadh}}, {}},
-        // Dictionaries with odd fields are still cities; the screens read their fields.
-        StoredCase{"MalformedFields",
-                   QVariantList{QVariantMap{{QStringLiteral("name"), qint64(7)}},
-                                city("NoCoordinates", QVariant(), QVariant()),
-                                city("TextCoordinates", QStringLiteral("24.7"), QStringLiteral("46.6"))},
-                   {"7", "NoCoordinates", "TextCoordinates"}}),
+    ::testing::Values(StoredCase{"Absent", QVariant(), {}}, StoredCase{"EmptyList", QVariantList{}, {}},
+                      StoredCase{"TwoCities", QVariantList{riyadh, cairo}, {"Riyadh", "Cairo"}},
+                      StoredCase{"Text", QStringLiteral("Riyadh"), {}}, StoredCase{"Number", qint64(3), {}},
+                      StoredCase{"Dictionary", riyadh, {}},
+                      // One entry that is not a dictionary spoils the whole list.
+                      StoredCase{"ListWithText", QVariantList{riyadh, QStringLiteral("Cairo")}, {}},
+                      StoredCase{"ListOfLists", QVariantList{QVariantList{riyadh}}, {}},
+                      // Dictionaries with odd fields are still cities; the screens read their fields.
+                      StoredCase{"MalformedFields",
+                                 QVariantList{
+                                     QVariantMap{{QStringLiteral("name"), qint64(7)}},
+                                     city("NoCoordinates", QVariant(), QVariant()),
+                                     city("TextCoordinates", QStringLiteral("24.7"), QStringLiteral("46.6"))},
+                                 {"7", "NoCoordinates", "TextCoordinates"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavedCitiesTest, ThenAddingToAWrongValueReplacesIt) {
@@ -130,7 +130,8 @@ TEST_P(SavedCitiesAddTest, AddPutsTheCityFirstAndDropsTheSamePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedCitiesAddTest,
     ::testing::Values(
-        AddCase{"NewPlace", city("Jeddah", 21.5433, 39.1728), {"Jeddah", "Riyadh", "Cairo", "NoLat", "Origin"}},
+        AddCase{
+            "NewPlace", city("Jeddah", 21.5433, 39.1728), {"Jeddah", "Riyadh", "Cairo", "NoLat", "Origin"}},
         AddCase{"SamePlaceWithinAHair",
                 city("Cairo again", 30.0444 + 0.00005, 31.2357 - 0.00005),
                 {"Cairo again", "Riyadh", "NoLat", "Origin"}},
@@ -142,11 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Cairo east", "Riyadh", "Cairo", "NoLat", "Origin"}},
         // The synthetic entry sits at 0, 0 too; only the stored one goes.
         AddCase{"AtZeroZero", city("Null Island", 0.0, 0.0), {"Null Island", "Riyadh", "Cairo", "NoLat"}},
-        AddCase{"WithoutLatitude", city("Somewhere", QVariant(), 46.6753),
+        AddCase{"WithoutLatitude",
+                city("Somewhere", QVariant(), 46.6753),
                 {"Somewhere", "Riyadh", "Cairo", "NoLat", "Origin"}},
-        AddCase{"TextCoordinates", city("Typed", QStringLiteral("24.7136"), QStringLiteral("46.6753")),
+        AddCase{"TextCoordinates",
+                city("Typed", QStringLiteral("24.7136"), QStringLiteral("46.6753")),
                 {"Typed", "Riyadh", "Cairo", "NoLat", "Origin"}},
-        AddCase{"IntegerCoordinates", city("Whole", qint64(0), qint64(0)), {"Whole", "Riyadh", "Cairo", "NoLat"}}),
+        AddCase{"IntegerCoordinates",
+                city("Whole", qint64(0), qint64(0)),
+                {"Whole", "Riyadh", "Cairo", "NoLat"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavedCitiesTest, SaveLeavesOutTheFirstEntry) {
@@ -169,7 +174,8 @@ TEST_F(SavedCitiesTest, CurrentPlaceIsLocalized) {
     UserDefaults::standard().setObject(QVariantList{QStringLiteral("en")}, QStringLiteral("AppleLanguages"));
     Localization::reload();
     EXPECT_EQ(arabic, QString::fromUtf8("الموقع الحالي"));
-    EXPECT_EQ(loadSavedCities().first().value(QStringLiteral("name")).toString(), QStringLiteral("Current Place"));
+    EXPECT_EQ(loadSavedCities().first().value(QStringLiteral("name")).toString(),
+              QStringLiteral("Current Place"));
 }
 
 }  // namespace

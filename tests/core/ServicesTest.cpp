@@ -1,8 +1,9 @@
 // The platform-service stand-ins: what they answer and record, and the push-messaging file.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Services/Messaging.h"
@@ -52,12 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         PushFileCase{"Complete", plist(complete), true},
         PushFileCase{"Binary", PropertyList::serialize(complete, PropertyList::Format::Binary), true},
         PushFileCase{"NoSender", plist({{QStringLiteral("AppID"), QStringLiteral("1:2:linux")}}), false},
-        PushFileCase{"EmptyAppID",
-                     plist({{QStringLiteral("AppID"), QString()}, {QStringLiteral("SenderID"), QStringLiteral("42")}}),
-                     false},
-        PushFileCase{"NumberSender",
-                     plist({{QStringLiteral("AppID"), QStringLiteral("1:2:linux")}, {QStringLiteral("SenderID"), 42}}),
-                     false}),
+        PushFileCase{
+            "EmptyAppID",
+            plist({{QStringLiteral("AppID"), QString()}, {QStringLiteral("SenderID"), QStringLiteral("42")}}),
+            false},
+        PushFileCase{
+            "NumberSender",
+            plist({{QStringLiteral("AppID"), QStringLiteral("1:2:linux")}, {QStringLiteral("SenderID"), 42}}),
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessagingOptionsPathTest, EmptyPathGivesNothing) {
@@ -84,7 +87,8 @@ TEST_F(ServiceStandInsTest, PermissionAnswersComeLaterOnTheMainThread) {
             granted = ok;
         });
     std::optional<TrackingAuthorization::Status> tracking;
-    TrackingAuthorization::requestTrackingAuthorization([&](TrackingAuthorization::Status s) { tracking = s; });
+    TrackingAuthorization::requestTrackingAuthorization(
+        [&](TrackingAuthorization::Status s) { tracking = s; });
     bool adsStarted = false;
     MobileAds::sharedInstance().start([&] { adsStarted = true; });
     EXPECT_FALSE(granted.has_value()) << "never inside the request";

@@ -36,16 +36,14 @@ TEST_P(WebManagerScenarioTest, ReportsExactlyTheExpectedCallbacks) {
 
 const Scenario scenarios[] = {
     {"GrantedAndFixed", [](LocationTest&) {}, {"locationUpdated"}},
-    {"FixFails", [](LocationTest& t) { t.useSource(Behaviour::Fail); },
+    {"FixFails", [](LocationTest& t) { t.useSource(Behaviour::Fail); }, {"locationNotAvailable"}},
+    {"FixTimesOut", [](LocationTest& t) { t.useSource(Behaviour::NeverAnswer); }, {"locationNotAvailable"}},
+    {"SourceRefusesAccess", [](LocationTest& t) { t.useSource(Behaviour::Deny); }, {"locationNotAvailable"}},
+    {"UserRefuses",
+     [](LocationTest&) { LocationPlatform::setUserAnswerForTesting(CLAuthorizationStatus::Denied); },
      {"locationNotAvailable"}},
-    {"FixTimesOut",
-     [](LocationTest& t) { t.useSource(Behaviour::NeverAnswer); },
-     {"locationNotAvailable"}},
-    {"SourceRefusesAccess", [](LocationTest& t) { t.useSource(Behaviour::Deny); },
-     {"locationNotAvailable"}},
-    {"UserRefuses", [](LocationTest&) { LocationPlatform::setUserAnswerForTesting(CLAuthorizationStatus::Denied); },
-     {"locationNotAvailable"}},
-    {"Restricted", [](LocationTest&) { LocationPlatform::setUserAnswerForTesting(CLAuthorizationStatus::Restricted); },
+    {"Restricted",
+     [](LocationTest&) { LocationPlatform::setUserAnswerForTesting(CLAuthorizationStatus::Restricted); },
      {}},
     {"AlreadyRefused",
      [](LocationTest&) { LocationPlatform::setAuthorizationStatusForTesting(CLAuthorizationStatus::Denied); },
@@ -215,7 +213,8 @@ struct NmeaCase {
 class WebManagerNmeaTest : public LocationTest, public ::testing::WithParamInterface<NmeaCase> {};
 
 TEST_P(WebManagerNmeaTest, ReplaysTheConfiguredLog) {
-    const QString path = QStringLiteral(KESTROVA_FIXTURES_DIR "/location/") + QString::fromLatin1(GetParam().file);
+    const QString path =
+        QStringLiteral(KESTROVA_FIXTURES_DIR "/location/") + QString::fromLatin1(GetParam().file);
     setInfo({{QStringLiteral("NMEASource"), path}});
     LocationPlatform::setFixTimeoutForTesting(400);
     WebManager provider;
@@ -233,12 +232,13 @@ TEST_P(WebManagerNmeaTest, ReplaysTheConfiguredLog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, WebManagerNmeaTest,
-                         ::testing::Values(NmeaCase{"Fix", "riyadh.nmea", {"locationUpdated"}, true},
-                                           NmeaCase{"NoFix", "no-fix.nmea", {"locationNotAvailable"}, false},
-                                           NmeaCase{"Garbage", "garbage.nmea", {"locationNotAvailable"}, false},
-                                           NmeaCase{"Missing", "missing.nmea", {"locationNotAvailable"}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Logs, WebManagerNmeaTest,
+    ::testing::Values(NmeaCase{"Fix", "riyadh.nmea", {"locationUpdated"}, true},
+                      NmeaCase{"NoFix", "no-fix.nmea", {"locationNotAvailable"}, false},
+                      NmeaCase{"Garbage", "garbage.nmea", {"locationNotAvailable"}, false},
+                      NmeaCase{"Missing", "missing.nmea", {"locationNotAvailable"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebManagerTest, MissingNmeaLogCountsAsNoSourceAtAll) {
     setInfo({{QStringLiteral("NMEASource"), dir.filePath(QStringLiteral("nowhere.nmea"))}});

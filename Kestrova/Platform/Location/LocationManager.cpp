@@ -64,7 +64,9 @@ void CLLocationManager::setDelegate(CLLocationManagerDelegate* newDelegate) {
     delegateIsObject = !delegateGuard.isNull();
 }
 
-CLAuthorizationStatus CLLocationManager::authorizationStatus() const { return LocationPlatform::authorizationStatus(); }
+CLAuthorizationStatus CLLocationManager::authorizationStatus() const {
+    return LocationPlatform::authorizationStatus();
+}
 
 void CLLocationManager::requestWhenInUseAuthorization() {
     authorizationMayHaveChanged();
@@ -197,7 +199,9 @@ void CLLocationManager::reportFailure(int code) {
     });
 }
 
-bool CLLocationManager::headingAvailable() { return !QSensor::sensorsForType(QCompass::sensorType).isEmpty(); }
+bool CLLocationManager::headingAvailable() {
+    return !QSensor::sensorsForType(QCompass::sensorType).isEmpty();
+}
 
 void CLLocationManager::startUpdatingHeading() {
     headingUpdates = true;
@@ -223,7 +227,8 @@ void CLLocationManager::onCompassReading() {
     heading.magneticHeading = azimuth < 0 ? azimuth + 360.0 : azimuth;
     heading.trueHeading = -1;
     // Fully calibrated reads as 0 degrees of doubt, uncalibrated as the widest, 180.
-    heading.headingAccuracy = (1.0 - std::clamp(static_cast<double>(reading->calibrationLevel()), 0.0, 1.0)) * 180.0;
+    heading.headingAccuracy =
+        (1.0 - std::clamp(static_cast<double>(reading->calibrationLevel()), 0.0, 1.0)) * 180.0;
     heading.timestamp = QDateTime::currentDateTimeUtc();
     if (CLLocationManagerDelegate* d = delegate()) d->locationManagerDidUpdateHeading(*this, heading);
 }

@@ -27,7 +27,8 @@ enum class CLAuthorizationStatus {
 };
 
 inline bool isAuthorized(CLAuthorizationStatus status) {
-    return status == CLAuthorizationStatus::AuthorizedAlways || status == CLAuthorizationStatus::AuthorizedWhenInUse;
+    return status == CLAuthorizationStatus::AuthorizedAlways ||
+           status == CLAuthorizationStatus::AuthorizedWhenInUse;
 }
 
 // Why the manager could not deliver.
@@ -57,7 +58,8 @@ class CLLocationManagerDelegate {
 public:
     virtual ~CLLocationManagerDelegate() = default;
     // One or more fixes, oldest first.
-    virtual void locationManagerDidUpdateLocations(CLLocationManager& manager, const QList<CLLocation>& locations) {
+    virtual void locationManagerDidUpdateLocations(CLLocationManager& manager,
+                                                   const QList<CLLocation>& locations) {
         Q_UNUSED(manager);
         Q_UNUSED(locations);
     }

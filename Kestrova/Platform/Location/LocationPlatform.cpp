@@ -143,7 +143,9 @@ void LocationPlatform::remove(CLLocationManager* manager) {
     list.erase(std::remove(list.begin(), list.end(), manager), list.end());
 }
 
-void LocationPlatform::setSourceFactoryForTesting(SourceFactory factory) { state().factory = std::move(factory); }
+void LocationPlatform::setSourceFactoryForTesting(SourceFactory factory) {
+    state().factory = std::move(factory);
+}
 
 void LocationPlatform::setUserAnswerForTesting(CLAuthorizationStatus answer) { state().answer = answer; }
 

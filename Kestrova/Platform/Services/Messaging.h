@@ -27,7 +27,8 @@ class Messaging;
 class MessagingDelegate {
 public:
     virtual ~MessagingDelegate() = default;
-    virtual void messagingDidReceiveRegistrationToken(Messaging& messaging, const std::optional<QString>& fcmToken) = 0;
+    virtual void messagingDidReceiveRegistrationToken(Messaging& messaging,
+                                                      const std::optional<QString>& fcmToken) = 0;
 };
 
 // The push-messaging client. Configured only from its file in the bundle (the application

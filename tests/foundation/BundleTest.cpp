@@ -61,6 +61,7 @@ TEST_F(BundleTest, KeyFileThenEnvironmentOverride) {
                                       PropertyList::Format::Xml));
     qputenv("KESTROVA_PlacesKey", "test-places-env");
     qputenv("KESTROVA_PrayerBaseURL", "http://127.0.0.1:8081");
+    qputenv("KESTROVA_WeatherID", "");  // empty: not set
     Bundle::setInfoDictionaryForTesting(nullptr);
     const Bundle& bundle = Bundle::main();
     EXPECT_EQ(bundle.stringForInfoDictionaryKey("WeatherID"), "test-id-file");

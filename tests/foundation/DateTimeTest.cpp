@@ -85,6 +85,7 @@ TEST_F(DateTimeTest, LatinDigitsKeywordKeepsOtherKeywords) {
     EXPECT_EQ(Locale::withLatinDigits("ar_SA"), "ar_SA@numbers=latn");
     EXPECT_EQ(Locale::withLatinDigits("ar_SA@calendar=gregorian"), "ar_SA@calendar=gregorian;numbers=latn");
     EXPECT_EQ(Locale::withLatinDigits("ar_SA@numbers=arab"), "ar_SA@numbers=latn");
+    EXPECT_EQ(Locale::withLatinDigits("ar-SA"), "ar_SA@numbers=latn");
     EXPECT_EQ(format(Locale::withLatinDigits("ar_SA@calendar=gregorian"), "GMT", "yyyy", 0), "1970");
 }
 

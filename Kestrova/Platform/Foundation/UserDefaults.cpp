@@ -205,7 +205,9 @@ std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const {
 }
 
 bool UserDefaults::synchronize() {
-    if (d->writeTimer && QThread::currentThread() == d->writeTimer->thread()) d->writeTimer->stop();
+    // Without the application object its event loop, and so the timer, are gone already.
+    if (d->writeTimer && QCoreApplication::instance() && QThread::currentThread() == d->writeTimer->thread())
+        d->writeTimer->stop();
     QMutexLocker lock(&d->mutex);
     if (!d->dirty) return true;
     const QFileInfo info(d->path);

@@ -265,6 +265,8 @@ const char* invalidKeyMessage =
 }  // namespace
 
 void SampleServices::Impl::install() {
+    // Idle keep-alive connections hold stop() up to this long.
+    server.set_keep_alive_timeout(2);
     const Endpoint all[] = {Endpoint::Weather,       Endpoint::Forecast,           Endpoint::Daily,
                             Endpoint::Pollution,     Endpoint::Prayer,             Endpoint::PlacesAutocomplete,
                             Endpoint::PlacesDetails, Endpoint::Elevation};

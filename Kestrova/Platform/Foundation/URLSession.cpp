@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QHostAddress>
@@ -24,6 +26,8 @@ namespace {
 
 QMutex clockMutex;
 std::function<QDateTime()> testClock;
+
+std::atomic<double> timeoutCap{0};
 
 QDateTime now() {
     QMutexLocker lock(&clockMutex);
@@ -194,10 +198,23 @@ void URLSession::removeAllCachedResponses() {
         QThread::currentThread() == t ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
 }
 
+void URLSession::flushConnections() {
+    SessionThread* t = d->thread.get();
+    if (!t->isRunning() || !t->context) return;
+    QMetaObject::invokeMethod(
+        t->context,
+        [t] {
+            if (t->manager) t->manager->clearConnectionCache();
+        },
+        QThread::currentThread() == t ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+}
+
 void URLSession::setClockForTesting(std::function<QDateTime()> clock) {
     QMutexLocker lock(&clockMutex);
     testClock = std::move(clock);
 }
+
+void URLSession::setTimeoutCapForTesting(double seconds) { timeoutCap.store(seconds); }
 
 bool URLSession::isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
@@ -303,7 +320,10 @@ void URLSession::Impl::load(const URLRequest& request, DataTaskCompletion comple
     // The timeout counts time without progress, as the platform's timeoutInterval does.
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
-    const double ms = std::clamp(request.timeoutInterval * 1000.0, 1.0, 24.0 * 3600 * 1000);
+    double seconds = request.timeoutInterval;
+    if (!std::isfinite(seconds) || seconds <= 0) seconds = 60;
+    if (const double cap = timeoutCap.load(); cap > 0 && !(seconds <= cap)) seconds = cap;
+    const double ms = std::clamp(seconds * 1000.0, 1.0, 24.0 * 3600 * 1000);
     timer->setInterval(int(ms));
     auto timedOut = std::make_shared<bool>(false);
     QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {

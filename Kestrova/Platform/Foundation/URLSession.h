@@ -89,11 +89,17 @@ public:
     QThread* delegateThread() const;
     QString cacheDirectory() const;
 
+    // Closes the idle connections kept for reuse (a server going away, tests).
+    void flushConnections();
+
     // Empties the URL cache (tests, and a user who wants fresh answers).
     void removeAllCachedResponses();
 
     // Tests: the clock that dates and ages cache entries (nullptr restores the real one).
     static void setClockForTesting(std::function<QDateTime()> clock);
+
+    // Tests: no request waits longer than this many seconds without progress (0: no cap).
+    static void setTimeoutCapForTesting(double seconds);
 
     static bool isLoopbackHost(const QString& host);
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDir>
+#include <QMutex>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "Core/ConfigVars.h"
+#include "Core/ProductVariant.h"
+#include "Data/ElevationHelper.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/DateTime.h"
+#include "Platform/Foundation/URLSession.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Weather/WeatherService.h"
+#include "SampleServices.h"
+
+namespace kestrova::testing {
+
+// Fake keys: each must never show in a console line.
+inline const QString weatherKey = QStringLiteral("fakeweatherkey0123456789abcdef01");
+inline const QString weatherKey2 = QStringLiteral("fakeweatherkey2bcdef0123456789ab");
+inline const QString weatherKey3 = QStringLiteral("fakeweatherkey3cdef0123456789abc");
+inline const QString retryKey = QStringLiteral("fakeretrykey0123456789abcdef0123");
+inline const QString elevationKey = QStringLiteral("fakeelevationkey-AIzaSyXXXXXXXX");
+inline const QString placesKey = QStringLiteral("fakeplaceskey-AIzaSyYYYYYYYYYYY");
+
+// Every console line of the test program, for the "no key is ever printed" checks.
+class ConsoleCapture {
+public:
+    static void install();
+    static QStringList lines();
+    static void clear();
+};
+
+// A loopback sample server, a private defaults file, fake keys in the info dictionary
+// pointing every service at the server, an empty URL cache and a fresh elevation state.
+class NetworkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The info dictionary with one more entry (or one removed, with an invalid value).
+    void setInfo(const QString& key, const QVariant& value);
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+    // A port on 127.0.0.1 that nothing listens on.
+    static int closedPort();
+
+    SampleServices server;
+    QTemporaryDir dir;
+    QVariantMap info;
+};
+
+}  // namespace kestrova::testing

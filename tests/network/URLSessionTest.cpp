@@ -1,0 +1,221 @@
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include "NetworkFixture.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/JSON.h"
+
+namespace kestrova::testing {
+namespace {
+
+struct Result {
+    bool done = false;
+    int calls = 0;
+    QThread* thread = nullptr;
+    std::optional<QByteArray> data;
+    std::optional<HTTPURLResponse> response;
+    std::optional<URLError> error;
+};
+
+// Runs one data task and waits for its completion; the result is copied to the main thread.
+Result run(URLSession& session, const URLRequest& request) {
+    auto result = std::make_shared<Result>();
+    session.dataTask(request, [result](std::optional<QByteArray> data, std::optional<HTTPURLResponse> response,
+                                       std::optional<URLError> error) {
+        QThread* thread = QThread::currentThread();
+        dispatchMain([result, thread, data, response, error] {
+            ++result->calls;
+            result->done = true;
+            result->thread = thread;
+            result->data = data;
+            result->response = response;
+            result->error = error;
+        });
+    });
+    (void)QTest::qWaitFor([&] { return result->done; }, 15000);
+    QTest::qWait(20);  // a second completion would land here
+    return *result;
+}
+
+class URLSessionTest : public NetworkTest {
+protected:
+    QUrl weatherURL(const QString& key = weatherKey) const {
+        return QUrl(server.baseURL() + "/data/2.5/weather?lat=24.7136&lon=46.6753&units=Metric&lang=en&APPID=" + key);
+    }
+};
+
+TEST_F(URLSessionTest, AnswersOnTheSessionThreadWithStatusAndBody) {
+    const Result r = run(URLSession::shared(), URLRequest(weatherURL()));
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_EQ(r.thread, URLSession::shared().delegateThread());
+    EXPECT_NE(r.thread, QThread::currentThread());
+    ASSERT_TRUE(r.response);
+    EXPECT_EQ(r.response->statusCode, 200);
+    EXPECT_FALSE(r.error);
+    ASSERT_TRUE(r.data);
+    EXPECT_EQ(JSON::parse(*r.data)["name"].stringValue(), QStringLiteral("Riyadh"));
+}
+
+TEST_F(URLSessionTest, HttpErrorStatusIsAnAnswerNotATransportError) {
+    server.setFailure(SampleServices::Endpoint::Weather, SampleServices::Failure::Status404);
+    const Result r = run(URLSession::shared(), URLRequest(weatherURL()));
+    ASSERT_TRUE(r.response);
+    EXPECT_EQ(r.response->statusCode, 404);
+    EXPECT_FALSE(r.error);
+    ASSERT_TRUE(r.data);
+    EXPECT_EQ(JSON::parse(*r.data)["cod"].stringValue(), QStringLiteral("404"));
+}
+
+TEST_F(URLSessionTest, TransportFailuresGiveAnErrorWithoutBodyOrURL) {
+    struct Case {
+        const char* name;
+        std::function<QUrl()> url;
+        int code;
+    };
+    const int closed = closedPort();
+    server.setFailure(SampleServices::Endpoint::Forecast, SampleServices::Failure::CloseConnection);
+    const Case cases[] = {
+        {"closed port", [&] { return QUrl(QStringLiteral("http://127.0.0.1:%1/data/2.5/weather?APPID=%2").arg(closed).arg(weatherKey)); },
+         URLError::CannotConnectToHost},
+        {"closed mid-body", [&] { return QUrl(server.baseURL() + "/data/2.5/forecast?lat=1&lon=2&APPID=" + weatherKey); },
+         URLError::NetworkConnectionLost},
+        // Refused before anything is sent: plain http only goes to this machine.
+        {"plain http elsewhere", [] { return QUrl(QStringLiteral("http://weather.example.com/data/2.5/weather?APPID=") + weatherKey); },
+         URLError::AppTransportSecurityRequiresSecureConnection},
+        {"other scheme", [] { return QUrl(QStringLiteral("ftp://127.0.0.1/file")); }, URLError::UnsupportedURL},
+        {"no host", [] { return QUrl(QStringLiteral("https:///data")); }, URLError::BadURL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run(URLSession::shared(), URLRequest(c.url()));
+        ASSERT_TRUE(r.done);
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_FALSE(r.data);
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->code, c.code);
+        // The text is shown to the user: it must not carry the request's URL or key.
+        EXPECT_FALSE(r.error->localizedDescription.contains(weatherKey));
+        EXPECT_FALSE(r.error->localizedDescription.contains(QStringLiteral("127.0.0.1")));
+    }
+}
+
+TEST_F(URLSessionTest, ServerThatNeverAnswersTimesOut) {
+    server.setFailure(SampleServices::Endpoint::Weather, SampleServices::Failure::Hang);
+    URLRequest request(weatherURL(), 0.3);
+    QElapsedTimer clock;
+    clock.start();
+    const Result r = run(URLSession::shared(), request);
+    ASSERT_TRUE(r.done);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->code, URLError::TimedOut);
+    EXPECT_FALSE(r.data);
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST_F(URLSessionTest, TimeoutCapShortensLongTimeouts) {
+    server.setFailure(SampleServices::Endpoint::Weather, SampleServices::Failure::Hang);
+    URLSession::setTimeoutCapForTesting(0.3);
+    const Result r = run(URLSession::shared(), URLRequest(weatherURL(), 60));
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->code, URLError::TimedOut);
+}
+
+TEST_F(URLSessionTest, ReturnCacheDataElseLoadServesTheStoredAnswerForTheSameURLText) {
+    URLRequest cached(weatherURL(), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad);
+    const Result first = run(URLSession::shared(), cached);
+    const Result second = run(URLSession::shared(), cached);
+    EXPECT_EQ(server.requestLog().size(), 1);
+    ASSERT_TRUE(second.data && first.data);
+    EXPECT_EQ(*second.data, *first.data);
+    ASSERT_TRUE(second.response);
+    EXPECT_EQ(second.response->statusCode, 200);
+    EXPECT_EQ(second.thread, URLSession::shared().delegateThread());
+
+    // Another URL text (a different key) is another entry; the default policy always asks.
+    run(URLSession::shared(), URLRequest(weatherURL(weatherKey2), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad));
+    run(URLSession::shared(), URLRequest(weatherURL()));
+    EXPECT_EQ(server.requestLog().size(), 3);
+}
+
+TEST_F(URLSessionTest, ErrorAnswersAreNotStored) {
+    URLRequest cached(weatherURL(), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad);
+    server.setFailure(SampleServices::Endpoint::Weather, SampleServices::Failure::Status500);
+    run(URLSession::shared(), cached);
+    server.clearFailures();
+    const Result r = run(URLSession::shared(), cached);
+    EXPECT_EQ(server.requestLog().size(), 2);
+    ASSERT_TRUE(r.response);
+    EXPECT_EQ(r.response->statusCode, 200);
+}
+
+TEST_F(URLSessionTest, StoredAnswerOlderThanTheMaximumAgeIsLoadedAnewAndReplaced) {
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1797400000, Qt::UTC);
+    URLSession::setClockForTesting([&now] { return now; });
+    URLRequest cached(weatherURL(), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad);
+    cached.maximumCacheAge = 600;
+
+    server.setFixedTime(1797400000);
+    const Result first = run(URLSession::shared(), cached);
+    now = now.addSecs(600);  // exactly the maximum age: still served
+    run(URLSession::shared(), cached);
+    EXPECT_EQ(server.requestLog().size(), 1);
+
+    now = now.addSecs(1);
+    server.setFixedTime(1797400601);
+    const Result fresh = run(URLSession::shared(), cached);
+    EXPECT_EQ(server.requestLog().size(), 2);
+    ASSERT_TRUE(fresh.data && first.data);
+    EXPECT_NE(JSON::parse(*fresh.data)["dt"].int64Value(), JSON::parse(*first.data)["dt"].int64Value());
+
+    // The new answer is the stored one from now on.
+    now = now.addSecs(300);
+    const Result again = run(URLSession::shared(), cached);
+    EXPECT_EQ(server.requestLog().size(), 2);
+    ASSERT_TRUE(again.data);
+    EXPECT_EQ(*again.data, *fresh.data);
+
+    // A clock set back makes the stored answer untrustworthy, not fresh forever.
+    now = now.addSecs(-3600);
+    run(URLSession::shared(), cached);
+    EXPECT_EQ(server.requestLog().size(), 3);
+}
+
+TEST_F(URLSessionTest, CacheOnDiskHoldsNoKeyInClear) {
+    run(URLSession::shared(), URLRequest(weatherURL(), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad));
+    const QString cacheDir = URLSession::shared().cacheDirectory();
+    ASSERT_FALSE(cacheDir.isEmpty());
+    int files = 0;
+    QDirIterator it(cacheDir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ++files;
+        EXPECT_FALSE(bytes.contains(weatherKey.toUtf8()));
+        EXPECT_FALSE(bytes.contains("APPID="));
+    }
+    EXPECT_GE(files, 1);
+}
+
+TEST_F(URLSessionTest, DefaultSessionHasItsOwnThreadAndNoCache) {
+    std::unique_ptr<URLSession> own = URLSession::makeDefaultSession();
+    EXPECT_NE(own->delegateThread(), URLSession::shared().delegateThread());
+    URLRequest cached(weatherURL(), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad);
+    const Result r = run(*own, cached);
+    EXPECT_EQ(r.thread, own->delegateThread());
+    run(*own, cached);
+    EXPECT_EQ(server.requestLog().size(), 2);
+}
+
+TEST_F(URLSessionTest, LoopbackHosts) {
+    for (const char* host : {"127.0.0.1", "127.9.8.7", "localhost", "LOCALHOST", "::1", "[::1]"})
+        EXPECT_TRUE(URLSession::isLoopbackHost(QString::fromLatin1(host))) << host;
+    for (const char* host : {"10.0.0.1", "192.168.1.1", "example.com", "localhost.example.com", "127.0.0.1.nip.io", ""})
+        EXPECT_FALSE(URLSession::isLoopbackHost(QString::fromLatin1(host))) << host;
+}
+
+}  // namespace
+}  // namespace kestrova::testing

@@ -53,6 +53,18 @@ void Window::setRootViewController(ViewController* controller) {
     }
 }
 
+ViewController* Window::takeRootViewController() {
+    ViewController* c = root;
+    if (!c) return nullptr;
+    root = nullptr;
+    c->setParent(nullptr);
+    if (c->isViewLoaded()) {
+        c->view()->hide();
+        c->view()->setParent(nullptr);
+    }
+    return c;
+}
+
 void Window::makeKeyAndVisible() {
     g_keyWindow = this;
     const bool wasVisible = isVisible();

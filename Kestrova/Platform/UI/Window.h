@@ -24,6 +24,8 @@ public:
     // Replaces the root controller; the old one is deleted later (with what it presents).
     // The new controller's view fills the window and gets its appearance calls.
     void setRootViewController(ViewController* controller);
+    // Detaches the root controller and hands it to the caller (its view leaves the window).
+    ViewController* takeRootViewController();
     void makeKeyAndVisible();
     bool isKeyWindow() const;
 

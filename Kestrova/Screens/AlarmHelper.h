@@ -7,12 +7,12 @@
 #include <QStringList>
 
 #include "Data/DailyWeather.h"
+#include "Platform/UI/PickerView.h"
 
 namespace kestrova {
 
 class AlarmHelper;
 class Button;
-class PickerView;
 class View;
 class ViewController;
 
@@ -26,7 +26,7 @@ public:
 // The daily reminder: keeps the chosen time (12-hour clock) in the user defaults, titles
 // the alarm button, shows the time picker and schedules one notification per forecast day.
 // Main thread only.
-class AlarmHelper : public QObject {
+class AlarmHelper : public QObject, public PickerViewDataSource, public PickerViewDelegate {
     Q_OBJECT
 public:
     static constexpr const char* hourKey = "timeAlarmH";
@@ -65,11 +65,16 @@ public:
     // The reminder text of a day: "Sun: light rain, Max 24°, Min 18°".
     static QString reminderText(const DailyWeather& day);
 
-    // Picker data source and delegate.
-    int numberOfComponents() const { return 3; }
-    int numberOfRowsInComponent(int component) const;
-    QString titleForRow(int row, int component) const;
-    void didSelectRow(int row, int component);
+    // Picker data source and delegate: three columns; a row beyond a column reads "-".
+    int numberOfComponents(PickerView* pickerView) override;
+    int numberOfRowsInComponent(PickerView* pickerView, int component) override;
+    QString titleForRow(PickerView* pickerView, int row, int component) override;
+    // Changes the held time only; nothing is stored until Select.
+    void didSelectRow(PickerView* pickerView, int row, int component) override;
+
+    // The picker's default size.
+    static constexpr qreal pickerWidth = 320;
+    static constexpr qreal pickerHeight = 216;
 
 private:
     void readStoredTime();

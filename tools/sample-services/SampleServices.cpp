@@ -219,6 +219,7 @@ struct SampleServices::Impl {
     std::thread listener;
     int boundPort = 0;
     std::atomic<bool> running{false};
+    std::atomic<qint64> handlingNs{0};
 
     mutable std::mutex mutex;
     std::condition_variable stopped;
@@ -267,12 +268,17 @@ const char* invalidKeyMessage =
 void SampleServices::Impl::install() {
     // Idle keep-alive connections hold stop() up to this long.
     server.set_keep_alive_timeout(2);
+    // Small answers must not wait for delayed acknowledgements.
+    server.set_tcp_nodelay(true);
     const Endpoint all[] = {Endpoint::Weather,       Endpoint::Forecast,           Endpoint::Daily,
                             Endpoint::Pollution,     Endpoint::Prayer,             Endpoint::PlacesAutocomplete,
                             Endpoint::PlacesDetails, Endpoint::Elevation};
     for (Endpoint e : all) {
-        server.Get(SampleServices::pathOf(e).toStdString(),
-                   [this, e](const httplib::Request& req, httplib::Response& res) { answer(e, req, res); });
+        server.Get(SampleServices::pathOf(e).toStdString(), [this, e](const httplib::Request& req, httplib::Response& res) {
+            const auto begin = std::chrono::steady_clock::now();
+            answer(e, req, res);
+            handlingNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin).count();
+        });
     }
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard lock(mutex);
@@ -753,6 +759,10 @@ void SampleServices::clearRequestLog() {
     std::lock_guard lock(d->mutex);
     d->log.clear();
 }
+
+qint64 SampleServices::handlingNanoseconds() const { return d->handlingNs.load(); }
+
+void SampleServices::resetHandlingTime() { d->handlingNs = 0; }
 
 QString SampleServices::pathOf(Endpoint endpoint) {
     switch (endpoint) {

@@ -63,6 +63,10 @@ public:
     QStringList requestLog(Endpoint endpoint) const;
     void clearRequestLog();
 
+    // Time spent building answers since the last reset (benchmarks subtract it).
+    qint64 handlingNanoseconds() const;
+    void resetHandlingTime();
+
     static QString pathOf(Endpoint endpoint);
 
 private:

@@ -46,13 +46,13 @@ void MainViewModel::getCurrentWeather(const CLLocation& location, Completion com
 
     // One lookup per refresh: it advances the key rotation.
     const QString keyPart = ConfigVars::varForKey(QStringLiteral("WeatherID")).toString();
-    runChain(refresh, keyPart, [this, refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
+    runChain(refresh, keyPart, [refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
         onFirstAttempt(refresh, success, std::move(error), std::move(model));
     });
 }
 
 void MainViewModel::runChain(std::shared_ptr<Refresh> refresh, const QString& keyPart,
-                             std::function<void(bool, std::optional<Error>, std::optional<WeatherModel>)> done) const {
+                             std::function<void(bool, std::optional<Error>, std::optional<WeatherModel>)> done) {
     const NetworkHelper& net = refresh->webManager;
     const CLLocation& L = refresh->location;
     const NetworkSettings& S = refresh->settings;
@@ -103,7 +103,7 @@ void MainViewModel::runChain(std::shared_ptr<Refresh> refresh, const QString& ke
 }
 
 void MainViewModel::onFirstAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
-                                   std::optional<WeatherModel> model) const {
+                                   std::optional<WeatherModel> model) {
     if (success && model) {
         qDebug().noquote() << "getCurrentWeather1";
         store(refresh, *model);
@@ -111,13 +111,13 @@ void MainViewModel::onFirstAttempt(std::shared_ptr<Refresh> refresh, bool succes
         return;
     }
     const QString retry = refresh->retryKeyPart;
-    runChain(refresh, retry, [this, refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
+    runChain(refresh, retry, [refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
         onSecondAttempt(refresh, success, std::move(error), std::move(model));
     });
 }
 
 void MainViewModel::onSecondAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
-                                    std::optional<WeatherModel> model) const {
+                                    std::optional<WeatherModel> model) {
     qDebug().noquote() << "getCurrentWeather2";
     if (success && model) {
         store(refresh, *model);

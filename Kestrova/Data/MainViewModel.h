@@ -36,12 +36,14 @@ public:
 private:
     struct Refresh;
     struct Attempt;
-    void runChain(std::shared_ptr<Refresh> refresh, const QString& keyPart,
-                  std::function<void(bool, std::optional<Error>, std::optional<WeatherModel>)> done) const;
-    void onFirstAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
-                        std::optional<WeatherModel> model) const;
-    void onSecondAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
-                         std::optional<WeatherModel> model) const;
+    // The steps hold no pointer to the view model but a guarded one, so a refresh may
+    // outlive it and still complete.
+    static void runChain(std::shared_ptr<Refresh> refresh, const QString& keyPart,
+                         std::function<void(bool, std::optional<Error>, std::optional<WeatherModel>)> done);
+    static void onFirstAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
+                               std::optional<WeatherModel> model);
+    static void onSecondAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
+                                std::optional<WeatherModel> model);
     static void fetchWithWeatherKit(std::shared_ptr<Refresh> refresh);
     static void onThirdAttempt(const std::shared_ptr<Refresh>& refresh, bool success, std::optional<Error> error,
                                std::optional<WeatherModel> model);

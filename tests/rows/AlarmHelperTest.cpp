@@ -1,5 +1,6 @@
 // The daily reminder: stored time and title, the picker overlay, and the reminders
 // scheduled from the daily forecast at fixed moments in a fixed zone.
+#include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@ protected:
         setNow(riyadh(2024, 3, 4, 5, 0));
     }
     void TearDown() override {
+        qApp->setLayoutDirection(Qt::LeftToRight);
         UserNotificationCenter::setCurrentForTesting(nullptr);
         PushManager::setNowForTesting({});
         TimeZone::setCurrentForTesting(QString());
@@ -147,6 +149,8 @@ TEST_F(AlarmHelperTest, OverlaySelectsTheHeldTimeAndCancelRestoresIt) {
     UserDefaults::standard().setObject(qint64(0), AlarmHelper::halfDayKey);
     const QString title = helper.alarmTitle();
 
+    // An Arabic interface lays views out right to left.
+    qApp->setLayoutDirection(Qt::RightToLeft);
     Window window;
     auto* screen = new ViewController;
     window.setRootViewController(screen);
@@ -172,8 +176,11 @@ TEST_F(AlarmHelperTest, OverlaySelectsTheHeldTimeAndCancelRestoresIt) {
     EXPECT_EQ(buttons[1]->frame(), QRectF(190, 844 - 216, 200, 40));
     EXPECT_EQ(buttons[1]->titleForState(ControlStateNormal), "Select");
 
-    // Arabic: the columns still run hour, minute, half-day from the left.
+    // The columns still run hour, minute, half-day from the left, in white.
+    EXPECT_EQ(screen->view()->effectiveUserInterfaceLayoutDirection(), LayoutDirection::RightToLeft);
     EXPECT_LT(helper.timePicker->rectForComponent(0).x(), helper.timePicker->rectForComponent(2).x());
+    EXPECT_EQ(helper.timePicker->textColor(), QColor(Qt::white));
+    EXPECT_EQ(helper.timeV->backgroundColor(), QColor(0, 0, 0, 204));
 
     helper.didSelectRow(helper.timePicker, 2, 0);
     helper.didSelectRow(helper.timePicker, 1, 2);

@@ -129,9 +129,9 @@ TEST_F(LocationManagerTest, FixesOfOneTurnArriveAsOneListAndNoneAfterStop) {
 
     emit source->positionUpdated(fixAt(5, 5));
     manager().stopUpdatingLocation();
+    EXPECT_EQ(runningSources(), 0);
     QTest::qWait(60);
     EXPECT_EQ(recorder.deliveries.size(), 1) << "a fix queued before the stop is dropped";
-    EXPECT_FALSE(source->isRunning());
 }
 
 TEST_F(LocationManagerTest, ClearedDelegateHearsNothingOfQueuedReports) {

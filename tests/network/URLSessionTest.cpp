@@ -1,6 +1,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QThread>
 
 #include "NetworkFixture.h"
@@ -208,6 +209,30 @@ TEST_F(URLSessionTest, DefaultSessionHasItsOwnThreadAndNoCache) {
     EXPECT_EQ(r.thread, own->delegateThread());
     run(*own, cached);
     EXPECT_EQ(server.requestLog().size(), 2);
+}
+
+TEST_F(URLSessionTest, TaskOutlivesItsSessionObject) {
+    // The search screen makes a session per request and lets it go at once.
+    auto result = std::make_shared<Result>();
+    QPointer<QThread> thread;
+    {
+        std::unique_ptr<URLSession> own = URLSession::makeDefaultSession();
+        thread = own->delegateThread();
+        own->dataTask(URLRequest(weatherURL()), [result](std::optional<QByteArray> data, std::optional<HTTPURLResponse>,
+                                                         std::optional<URLError>) {
+            dispatchMain([result, data] {
+                ++result->calls;
+                result->done = true;
+                result->data = data;
+            });
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return result->done; }));
+    EXPECT_EQ(result->calls, 1);
+    ASSERT_TRUE(result->data);
+    EXPECT_FALSE(result->data->isEmpty());
+    // Its thread ends and goes away afterwards.
+    EXPECT_TRUE(waitFor([&] { return thread.isNull(); }));
 }
 
 TEST_F(URLSessionTest, LoopbackHosts) {

@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
 #include <QStandardPaths>
@@ -112,6 +113,7 @@ public:
     QNetworkAccessManager* manager = nullptr;
     QNetworkDiskCache* cache = nullptr;
     QSet<QNetworkReply*> live;
+    bool closing = false;  // the session object is gone: end once the running tasks have ended
 
 protected:
     void run() override {
@@ -143,13 +145,14 @@ protected:
 
 }  // namespace
 
-struct URLSession::Impl {
-    std::unique_ptr<SessionThread> thread;
+namespace {
+void runTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion);
+}  // namespace
 
-    void run(const URLRequest& request, DataTaskCompletion completion);
-    void load(const URLRequest& request, DataTaskCompletion completion);
-    bool answerFromCache(const URLRequest& request, const DataTaskCompletion& completion);
-    void store(const URLRequest& request, const HTTPURLResponse& response, const QByteArray& body);
+// Everything a task needs lives in its SessionThread, which outlives the session object
+// while tasks still run.
+struct URLSession::Impl {
+    SessionThread* thread = nullptr;
 };
 
 URLSession& URLSession::shared() {
@@ -172,23 +175,32 @@ URLSession& URLSession::shared() {
 std::unique_ptr<URLSession> URLSession::makeDefaultSession() { return std::make_unique<URLSession>(); }
 
 URLSession::URLSession(const QString& cacheDirectory) : d(std::make_unique<Impl>()) {
-    d->thread = std::make_unique<SessionThread>(cacheDirectory);
+    d->thread = new SessionThread(cacheDirectory);
     d->thread->setObjectName(QStringLiteral("URLSession"));
     d->thread->start();
     d->thread->ready.acquire();
 }
 
 URLSession::~URLSession() {
-    d->thread->quit();
-    d->thread->wait();
+    SessionThread* t = d->thread;
+    // Tasks already started still complete, as the platform's tasks outlive their session;
+    // the thread then ends and deletes itself from the thread that made it.
+    QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
+    QMetaObject::invokeMethod(
+        t->context,
+        [t] {
+            t->closing = true;
+            if (t->live.isEmpty()) t->quit();
+        },
+        Qt::QueuedConnection);
 }
 
-QThread* URLSession::delegateThread() const { return d->thread.get(); }
+QThread* URLSession::delegateThread() const { return d->thread; }
 
 QString URLSession::cacheDirectory() const { return d->thread->cacheDirectory; }
 
 void URLSession::removeAllCachedResponses() {
-    SessionThread* t = d->thread.get();
+    SessionThread* t = d->thread;
     if (!t->isRunning() || !t->context) return;
     QMetaObject::invokeMethod(
         t->context,
@@ -199,7 +211,7 @@ void URLSession::removeAllCachedResponses() {
 }
 
 void URLSession::flushConnections() {
-    SessionThread* t = d->thread.get();
+    SessionThread* t = d->thread;
     if (!t->isRunning() || !t->context) return;
     QMetaObject::invokeMethod(
         t->context,
@@ -225,22 +237,26 @@ bool URLSession::isLoopbackHost(const QString& host) {
 }
 
 void URLSession::dataTask(const URLRequest& request, DataTaskCompletion completion) {
-    SessionThread* t = d->thread.get();
+    SessionThread* t = d->thread;
     if (!t->isRunning() || !t->context) return;
-    Impl* impl = d.get();
     // Always later, on the session's thread, as the platform's data tasks do.
     QMetaObject::invokeMethod(
-        t->context, [impl, request, completion = std::move(completion)]() mutable { impl->run(request, std::move(completion)); },
+        t->context, [t, request, completion = std::move(completion)]() mutable { runTask(t, request, std::move(completion)); },
         Qt::QueuedConnection);
 }
 
 void URLSession::perform(std::function<void()> block) {
-    SessionThread* t = d->thread.get();
+    SessionThread* t = d->thread;
     if (!t->isRunning() || !t->context) return;
     QMetaObject::invokeMethod(t->context, std::move(block), Qt::QueuedConnection);
 }
 
-void URLSession::Impl::run(const URLRequest& request, DataTaskCompletion completion) {
+namespace {
+
+bool answerFromCache(SessionThread* t, const URLRequest& request, const DataTaskCompletion& completion);
+void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion);
+
+void runTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion) {
     const QUrl& url = request.url;
     if (!url.isValid() || url.host().isEmpty()) {
         completion(std::nullopt, std::nullopt, makeError(URLError::BadURL));
@@ -256,13 +272,13 @@ void URLSession::Impl::run(const URLRequest& request, DataTaskCompletion complet
         completion(std::nullopt, std::nullopt, makeError(URLError::UnsupportedURL));
         return;
     }
-    if (request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad && answerFromCache(request, completion))
+    if (request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad && answerFromCache(t, request, completion))
         return;
-    load(request, std::move(completion));
+    loadTask(t, request, std::move(completion));
 }
 
-bool URLSession::Impl::answerFromCache(const URLRequest& request, const DataTaskCompletion& completion) {
-    QNetworkDiskCache* cache = thread->cache;
+bool answerFromCache(SessionThread* t, const URLRequest& request, const DataTaskCompletion& completion) {
+    QNetworkDiskCache* cache = t->cache;
     if (!cache) return false;
     const QUrl key = cacheKey(request.url);
     const QNetworkCacheMetaData meta = cache->metaData(key);
@@ -286,8 +302,8 @@ bool URLSession::Impl::answerFromCache(const URLRequest& request, const DataTask
     return true;
 }
 
-void URLSession::Impl::store(const URLRequest& request, const HTTPURLResponse& response, const QByteArray& body) {
-    QNetworkDiskCache* cache = thread->cache;
+void storeAnswer(SessionThread* t, const URLRequest& request, const HTTPURLResponse& response, const QByteArray& body) {
+    QNetworkDiskCache* cache = t->cache;
     if (!cache) return;
     QNetworkCacheMetaData meta;
     meta.setUrl(cacheKey(request.url));
@@ -309,8 +325,7 @@ void URLSession::Impl::store(const URLRequest& request, const HTTPURLResponse& r
     cache->insert(device);
 }
 
-void URLSession::Impl::load(const URLRequest& request, DataTaskCompletion completion) {
-    SessionThread* t = thread.get();
+void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion) {
     QNetworkRequest req(request.url);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -336,8 +351,12 @@ void URLSession::Impl::load(const URLRequest& request, DataTaskCompletion comple
     timer->start();
 
     QObject::connect(reply, &QNetworkReply::finished, t->context,
-                     [this, t, reply, timedOut, request, completion = std::move(completion)] {
+                     [t, reply, timedOut, request, completion = std::move(completion)] {
                          t->live.remove(reply);
+                         // A session object already gone ends its thread after its last task.
+                         auto endIfClosing = qScopeGuard([t] {
+                             if (t->closing && t->live.isEmpty()) t->quit();
+                         });
                          reply->deleteLater();
                          const QNetworkReply::NetworkError error = reply->error();
                          const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -366,9 +385,11 @@ void URLSession::Impl::load(const URLRequest& request, DataTaskCompletion comple
                          const QByteArray body = reply->readAll();
                          if (response && request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
                              response->statusCode >= 200 && response->statusCode < 300)
-                             store(request, *response, body);
+                             storeAnswer(t, request, *response, body);
                          completion(body, response, std::nullopt);
                      });
 }
+
+}  // namespace
 
 }  // namespace kestrova

@@ -8,7 +8,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
-namespace kestrova::testing {
+namespace kestrova::uitest {
 
 void flushLayout(int rounds) {
     for (int i = 0; i < rounds; ++i) {
@@ -32,7 +32,8 @@ QImage renderImage(QWidget* widget, qreal dpr) {
     QImage image(widget->size() * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
-    widget->render(&image);
+    // Only what the widgets paint: a bare view's transparent parts stay transparent.
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 
@@ -53,4 +54,4 @@ bool renderToPng(ViewController* controller, const QString& path, QSize size, qr
     return ok;
 }
 
-}  // namespace kestrova::testing
+}  // namespace kestrova::uitest

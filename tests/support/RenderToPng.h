@@ -11,7 +11,7 @@ namespace kestrova {
 class ViewController;
 class Window;
 
-namespace testing {
+namespace uitest {
 
 // Lets queued layout passes, timers due now and posted events run.
 void flushLayout(int rounds = 3);
@@ -28,5 +28,5 @@ bool renderToPng(QWidget* widget, const QString& path, qreal devicePixelRatio = 
 bool renderToPng(ViewController* controller, const QString& path, QSize size = QSize(390, 844),
                  qreal devicePixelRatio = 1);
 
-}  // namespace testing
+}  // namespace uitest
 }  // namespace kestrova

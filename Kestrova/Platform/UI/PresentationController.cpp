@@ -31,8 +31,20 @@ void after(double seconds, QObject* context, std::function<void()> block) {
 
 void TransitionCoordinator::animateAlongsideTransition(const std::function<void()>& animation,
                                                        std::function<void(bool)> completion) {
-    if (animation) View::animate(seconds, animation);
+    if (animation) {
+        if (started)
+            View::animate(seconds, animation);
+        else
+            pending.push_back(animation);
+    }
     if (completion) completions.push_back(std::move(completion));
+}
+
+void TransitionCoordinator::start() {
+    started = true;
+    auto blocks = std::move(pending);
+    pending.clear();
+    for (auto& b : blocks) b();
 }
 
 void TransitionCoordinator::finish() {
@@ -88,23 +100,32 @@ void PresentationController::runPresentation(bool animated, std::function<void()
     activeCoordinator = std::make_unique<TransitionCoordinator>(duration);
     presentationTransitionWillBegin();
     layoutContainer();
+    const bool dissolve = presentedVC->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve;
+    const qreal targetAlpha = v->alpha();
+    const QRectF targetFrame = v->frame();
     if (animated) {
-        if (presentedVC->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve) {
-            const qreal target = v->alpha();
+        if (dissolve)
             v->setAlpha(0);
-            View::animate(duration, [v, target] { v->setAlpha(target); });
-        } else {
-            const QRectF target = v->frame();
-            v->setFrame(target.translated(0, container->bounds().height() - target.y()));
-            View::animate(duration, [v, target] { v->setFrame(target); });
-        }
+        else
+            v->setFrameWithoutAnimation(targetFrame.translated(0, container->bounds().height() - targetFrame.y()));
     }
-    after(duration, this, [this, done = std::move(done)] {
-        if (activeCoordinator) activeCoordinator->finish();
-        activeCoordinator.reset();
-        presentationTransitionDidEnd(true);
-        if (done) done();
-    });
+    QPointer<PresentationController> self(this);
+    QPointer<View> pv(v);
+    View::animate(
+        duration,
+        [&] {
+            if (animated && dissolve) v->setAlpha(targetAlpha);
+            if (animated && !dissolve) v->setFrame(targetFrame);
+            activeCoordinator->start();
+        },
+        [self, pv, done = std::move(done)](bool) {
+            if (!self) return;
+            if (self->activeCoordinator) self->activeCoordinator->finish();
+            self->activeCoordinator.reset();
+            self->layoutContainer();
+            self->presentationTransitionDidEnd(true);
+            if (done) done();
+        });
 }
 
 void PresentationController::runDismissal(bool animated, std::function<void()> done) {
@@ -114,14 +135,6 @@ void PresentationController::runDismissal(bool animated, std::function<void()> d
     const double duration = animated && v ? ViewController::transitionDuration : 0;
     activeCoordinator = std::make_unique<TransitionCoordinator>(duration);
     dismissalTransitionWillBegin();
-    if (animated && v) {
-        if (presentedVC && presentedVC->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve) {
-            View::animate(duration, [v] { v->setAlpha(0); });
-        } else {
-            const QRectF target = v->frame().translated(0, container->bounds().height() - v->frame().y());
-            View::animate(duration, [v, target] { v->setFrame(target); });
-        }
-    }
     auto finish = [this] {
         if (activeCoordinator) activeCoordinator->finish();
         activeCoordinator.reset();
@@ -129,14 +142,27 @@ void PresentationController::runDismissal(bool animated, std::function<void()> d
         if (container) container->hide();
     };
     if (duration <= 0) {
+        activeCoordinator->start();
         finish();
         if (done) after(0, qApp, std::move(done));
         return;
     }
-    after(duration, this, [finish, done = std::move(done)] {
-        finish();
-        if (done) done();
-    });
+    const bool dissolve = presentedVC && presentedVC->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve;
+    const QRectF away = v->frame().translated(0, container->bounds().height() - v->frame().y());
+    QPointer<PresentationController> self(this);
+    View::animate(
+        duration,
+        [&] {
+            if (dissolve)
+                v->setAlpha(0);
+            else
+                v->setFrame(away);
+            activeCoordinator->start();
+        },
+        [self, finish, done = std::move(done)](bool) {
+            if (self) finish();
+            if (done) done();
+        });
 }
 
 QRectF SheetPresentationController::frameOfPresentedViewInContainerView() const {

@@ -21,11 +21,15 @@ public:
     void animateAlongsideTransition(const std::function<void()>& animation,
                                     std::function<void(bool cancelled)> completion = {});
     double transitionDuration() const { return seconds; }
-    // Called by the presentation when the transition ends.
+    // Called by the presentation: runs the blocks given so far inside its own animation
+    // block, and at the end the completions.
+    void start();
     void finish();
 
 private:
     double seconds;
+    bool started = false;
+    std::vector<std::function<void()>> pending;
     std::vector<std::function<void(bool)>> completions;
 };
 

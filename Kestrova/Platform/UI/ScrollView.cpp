@@ -68,6 +68,7 @@ void ScrollView::setContentOffset(const QPointF& target, bool animated) {
     animation.setStartValue(offset);
     animation.setEndValue(target);
     animation.start();
+    animTarget = target;
 }
 
 void ScrollView::applyOffset(const QPointF& o) {

@@ -144,8 +144,8 @@ void StackView::layoutSubviews() {
         } else {
             r = QRectF(area.left() + crossPos, area.top() + pos, crossLen, lengths[i]);
         }
-        v->setGeometry(QRect(qRound(r.x()), qRound(r.y()), qRound(r.right()) - qRound(r.x()),
-                             qRound(r.bottom()) - qRound(r.y())));
+        v->setFrameWithoutAnimation(QRectF(QPointF(qRound(r.x()), qRound(r.y())),
+                                           QPointF(qRound(r.right()), qRound(r.bottom()))));
         pos += lengths[i] + spacingNow;
     }
 }

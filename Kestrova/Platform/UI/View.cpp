@@ -18,6 +18,12 @@ namespace kestrova {
 namespace {
 // Duration of the View::animate block now running, or a negative value outside one.
 double g_animationDuration = -1;
+// The animations started by the running block, finished before its completion runs.
+std::vector<QPointer<QVariantAnimation>>* g_started = nullptr;
+
+void track(QVariantAnimation* anim) {
+    if (g_started) g_started->push_back(anim);
+}
 
 QRect toRect(const QRectF& r) {
     return QRect(qRound(r.x()), qRound(r.y()), std::max(0, int(std::lround(r.width()))),
@@ -68,9 +74,24 @@ void View::setFrame(const QRectF& f) {
         anim->setEndValue(target);
         anim->setEasingCurve(QEasingCurve::InOutQuad);
         anim->start(QAbstractAnimation::DeleteWhenStopped);
+        track(anim);
+        frameAnimation = anim;
         return;
     }
+    setFrameWithoutAnimation(f);
+}
+
+void View::setFrameWithoutAnimation(const QRectF& f) {
+    if (frameAnimation) frameAnimation->stop();  // a direct frame wins over a running move
+    const QRect target = toRect(f);
+    const QSize old = size();
     setGeometry(target);
+    if (!testAttribute(Qt::WA_WState_Visible) && old != target.size()) {
+        if (old.isValid()) applyAutoresizing(old, target.size());
+        updateMask();
+        layoutPending = true;
+        layoutIfNeeded();
+    }
 }
 
 QRectF View::bounds() const { return QRectF(QPointF(0, 0), QSizeF(size())); }
@@ -133,7 +154,7 @@ void View::applyAnchors() {
             y = H - *a.bottom - height;
         else if (a.centerY)
             y = H / 2 + *a.centerY - height / 2;
-        v->setGeometry(toRect(QRectF(x, y, width, height)));
+        v->setFrameWithoutAnimation(QRectF(x, y, width, height));
     }
 }
 
@@ -244,6 +265,7 @@ void View::fadeAlpha(qreal from, qreal to, double duration) {
     });
     connect(anim, &QVariantAnimation::finished, this, [this] { updateOpacityEffect(); });
     anim->start(QAbstractAnimation::DeleteWhenStopped);
+    track(anim);
 }
 
 void View::updateOpacityEffect() {
@@ -401,10 +423,20 @@ QList<GestureRecognizer*> View::gestureRecognizers() const {
 
 void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
     const double saved = g_animationDuration;
+    auto* savedList = g_started;
+    auto started = std::make_shared<std::vector<QPointer<QVariantAnimation>>>();
     g_animationDuration = duration;
+    g_started = started.get();
     if (animations) animations();
     g_animationDuration = saved;
-    runLater(std::max(0.0, duration), std::move(completion));
+    g_started = savedList;
+    if (!completion) return;
+    // The completion sees the final values: whatever is still moving jumps to its end.
+    runLater(std::max(0.0, duration), [started, completion = std::move(completion)](bool done) {
+        for (auto& a : *started)
+            if (a && a->state() == QAbstractAnimation::Running) a->setCurrentTime(a->duration());
+        completion(done);
+    });
 }
 
 void View::animate(double duration, double delay, const std::function<void()>& animations,
@@ -540,7 +572,7 @@ void View::applyAutoresizing(const QSize& oldSize, const QSize& newSize) {
         const auto [y, height] = resizeAxis(f.y(), f.height(), oldSize.height(), newSize.height(),
                                             m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
                                             m & AutoresizingFlexibleBottomMargin);
-        v->setGeometry(toRect(QRectF(x, y, width, height)));
+        v->setFrameWithoutAnimation(QRectF(x, y, width, height));
     }
 }
 

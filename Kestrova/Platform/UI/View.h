@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QTransform>
+#include <QAbstractAnimation>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -75,6 +76,9 @@ public:
     // Geometry.
     QRectF frame() const;
     void setFrame(const QRectF& frame);
+    // The frame now, also inside an animation block; a view that is not shown is laid out
+    // at once (Qt holds back its resize events until it shows).
+    void setFrameWithoutAnimation(const QRectF& frame);
     QRectF bounds() const;  // origin zero, the frame's size
     QPointF center() const;
     void setCenter(const QPointF& center);
@@ -222,6 +226,7 @@ private:
     bool layoutPending = false;
     QPointer<ViewController> owner;
     Anchors anchorSet;
+    QPointer<QAbstractAnimation> frameAnimation;
 };
 
 }  // namespace kestrova

@@ -175,6 +175,11 @@ QString AlarmHelper::reminderText(const DailyWeather& day) {
 }
 
 void AlarmHelper::scheduleAlarms(const QList<DailyWeather>& days) {
+    // The whole set is replaced in one write of the reminder store.
+    UserNotificationCenter::current().performBatch([&] { replaceReminders(days); });
+}
+
+void AlarmHelper::replaceReminders(const QList<DailyWeather>& days) {
     LocalNotifications::cancelAllLocalNotifications();
     UserNotificationCenter::current().removeAllDeliveredNotifications();
     UserNotificationCenter::current().removeAllPendingNotificationRequests();

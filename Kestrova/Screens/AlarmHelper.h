@@ -78,6 +78,7 @@ public:
 
 private:
     void readStoredTime();
+    void replaceReminders(const QList<DailyWeather>& days);
 };
 
 }  // namespace kestrova

@@ -142,6 +142,25 @@ TEST_F(NotificationStoreTest, RemovingAllClearsPendingAndDeliveredApart) {
     EXPECT_EQ(makeCenter()->pendingNotificationRequests().size(), 0);
 }
 
+TEST_F(NotificationStoreTest, BatchWritesItsChangesOnceAtTheEnd) {
+    auto center = makeCenter();
+    center->add(reminder("old", now + 10));
+    center->performBatch([&] {
+        center->removeAllPendingNotificationRequests();
+        center->add(reminder("new 1", now + 20));
+        center->performBatch([&] { center->add(reminder("new 2", now + 30)); });
+        EXPECT_EQ(center->pendingNotificationRequests().size(), 2);
+        // Another reader of the file still sees the state before the batch.
+        const QList<NotificationRequest> onDisk = makeCenter()->pendingNotificationRequests();
+        ASSERT_EQ(onDisk.size(), 1);
+        EXPECT_EQ(onDisk[0].body, "old");
+    });
+    const QList<NotificationRequest> after = makeCenter()->pendingNotificationRequests();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].body, "new 1");
+    EXPECT_EQ(after[1].body, "new 2");
+}
+
 TEST_F(NotificationStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
     QDir().mkpath(dir.filePath("Kestrova"));
     QFile file(path());

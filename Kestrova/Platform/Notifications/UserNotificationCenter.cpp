@@ -51,28 +51,56 @@ void UserNotificationCenter::requestAuthorization(int options, std::function<voi
 
 bool UserNotificationCenter::add(NotificationRequest request) {
     if (request.identifier.isEmpty()) request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const bool ok = reminders.update([&](ReminderStore::Contents& c) {
+    const bool ok = apply([request](ReminderStore::Contents& c) {
         c.pending.removeIf([&](const NotificationRequest& r) { return r.identifier == request.identifier; });
         c.pending.append(request);
     });
-    if (timer.isActive() || delivering) armTimer();
+    if (!batching && (timer.isActive() || delivering)) armTimer();
     return ok;
 }
 
-QList<NotificationRequest> UserNotificationCenter::pendingNotificationRequests() const {
-    return reminders.read().pending;
+bool UserNotificationCenter::apply(Change change) {
+    if (batching) {
+        queued.append(std::move(change));
+        return true;
+    }
+    return reminders.update(change);
 }
 
+ReminderStore::Contents UserNotificationCenter::contents() const {
+    ReminderStore::Contents c = reminders.read();
+    for (const Change& change : queued) change(c);
+    return c;
+}
+
+void UserNotificationCenter::performBatch(const std::function<void()>& changes) {
+    if (batching) {  // already inside one: it writes at its own end
+        changes();
+        return;
+    }
+    batching = true;
+    changes();
+    batching = false;
+    const QList<Change> list = std::move(queued);
+    queued.clear();
+    if (!list.isEmpty()) reminders.update([&](ReminderStore::Contents& c) {
+        for (const Change& change : list) change(c);
+    });
+    if (timer.isActive() || delivering) armTimer();
+}
+
+QList<NotificationRequest> UserNotificationCenter::pendingNotificationRequests() const { return contents().pending; }
+
 QList<DeliveredNotification> UserNotificationCenter::deliveredNotifications() const {
-    return reminders.read().delivered;
+    return contents().delivered;
 }
 
 void UserNotificationCenter::removeAllPendingNotificationRequests() {
-    reminders.update([](ReminderStore::Contents& c) { c.pending.clear(); });
+    apply([](ReminderStore::Contents& c) { c.pending.clear(); });
 }
 
 void UserNotificationCenter::removeAllDeliveredNotifications() {
-    reminders.update([](ReminderStore::Contents& c) { c.delivered.clear(); });
+    apply([](ReminderStore::Contents& c) { c.delivered.clear(); });
 }
 
 int UserNotificationCenter::deliverDueRequests() {

@@ -48,6 +48,11 @@ public:
     void removeAllPendingNotificationRequests();
     void removeAllDeliveredNotifications();
 
+    // Runs the changes (adds and removals) and writes them to the store in one go at the
+    // end, so replacing a whole set of reminders costs one write. Inside, add() reports
+    // success before the write; reads see the changes made so far.
+    void performBatch(const std::function<void()>& changes);
+
     // Delivers every pending request that is due now and arms the timer for the next one.
     // Returns the number delivered.
     int deliverDueRequests();
@@ -60,6 +65,9 @@ signals:
     void notificationDelivered(const kestrova::NotificationRequest& request);
 
 private:
+    using Change = std::function<void(ReminderStore::Contents&)>;
+    bool apply(Change change);
+    ReminderStore::Contents contents() const;
     void armTimer();
 
     ReminderStore reminders;
@@ -67,6 +75,8 @@ private:
     std::unique_ptr<DesktopNotifier> notifier;
     QTimer timer;
     bool delivering = false;
+    bool batching = false;
+    QList<Change> queued;
 };
 
 }  // namespace kestrova

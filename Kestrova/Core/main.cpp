@@ -6,7 +6,7 @@
 #include "Platform/Foundation/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Application.h"
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Nib.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
     kestrova::ViewController* root =
         kestrova::Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
     window->setRootViewController(root ? root : new PlainScreen());
-    window->makeKeyAndVisible();
 
     application.launch();
+    // The window shows once the launch configuration has run.
+    window->makeKeyAndVisible();
     const int status = app.exec();
     application.setDelegate(nullptr);
     return status;

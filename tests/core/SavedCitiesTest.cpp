@@ -49,6 +49,9 @@ struct StoredCase {
     QStringList expected;  // names after the synthetic entry
 };
 
+// Names the case in test listings.
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
 class SavedCitiesStoredTest : public SavedCitiesTest, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(SavedCitiesStoredTest, LoadReadsTheStoredValue) {
@@ -109,6 +112,9 @@ struct AddCase {
     SavedCity added;
     QStringList expectedStored;
 };
+
+// Names the case in test listings.
+void PrintTo(const AddCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedCitiesAddTest : public SavedCitiesTest, public ::testing::WithParamInterface<AddCase> {};
 

@@ -22,6 +22,9 @@ struct PushFileCase {
     bool usable;
 };
 
+// Names the case in test listings.
+void PrintTo(const PushFileCase& c, std::ostream* os) { *os << c.name; }
+
 QByteArray plist(const QVariantMap& map) { return PropertyList::serialize(map, PropertyList::Format::Xml); }
 
 class MessagingOptionsTest : public ::testing::TestWithParam<PushFileCase> {};

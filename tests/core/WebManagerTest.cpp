@@ -16,6 +16,9 @@ struct Scenario {
     QStringList expected;
 };
 
+// Names the case in test listings.
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
+
 class WebManagerScenarioTest : public LocationTest, public ::testing::WithParamInterface<Scenario> {};
 
 TEST_P(WebManagerScenarioTest, ReportsExactlyTheExpectedCallbacks) {
@@ -209,6 +212,9 @@ struct NmeaCase {
     QStringList expected;
     bool fix;
 };
+
+// Names the case in test listings.
+void PrintTo(const NmeaCase& c, std::ostream* os) { *os << c.name; }
 
 class WebManagerNmeaTest : public LocationTest, public ::testing::WithParamInterface<NmeaCase> {};
 

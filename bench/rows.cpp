@@ -84,7 +84,8 @@ BENCHMARK(BM_RowModelRebuild)->Unit(benchmark::kMicrosecond);
 // atomic rewrite of the pending store).
 void BM_ScheduleReminders(benchmark::State& state) {
     QTemporaryDir dir;
-    UserNotificationCenter center(dir.filePath("reminders.json"), [] { return double(monday - 86400); }, nullptr);
+    UserNotificationCenter center(
+        dir.filePath("reminders.json"), [] { return double(monday - 86400); }, nullptr);
     UserNotificationCenter::setCurrentForTesting(&center);
     PushManager::setNowForTesting([] { return Date{double(monday - 86400)}; });
     QList<DailyWeather> days = model().daily.mid(0, state.range(0));

@@ -133,11 +133,13 @@ void AlarmHelper::showPicker(ViewController* controller) {
     auto* cancel = new Button(ButtonType::Custom, timeV);
     cancel->setFrame(QRectF(0, top, 200, 40));
     cancel->setTitle(configuredText("Cancel"), ControlStateNormal);
-    cancel->addTarget(ControlEvent::TouchUpInside, [this] { cancelAlarmTime(); }, this);
+    cancel->addTarget(
+        ControlEvent::TouchUpInside, [this] { cancelAlarmTime(); }, this);
     auto* select = new Button(ButtonType::Custom, timeV);
     select->setFrame(QRectF(timeV->frame().width() - 200, cancel->frame().top(), 200, 40));
     select->setTitle(configuredText("Select"), ControlStateNormal);
-    select->addTarget(ControlEvent::TouchUpInside, [this] { selectAlarmTime(); }, this);
+    select->addTarget(
+        ControlEvent::TouchUpInside, [this] { selectAlarmTime(); }, this);
 
     v->addSubview(timeV);
     timeV->raise();
@@ -170,8 +172,8 @@ QString AlarmHelper::reminderText(const DailyWeather& day) {
     const QString weekday = day.dt ? weekdayName(*day.dt) : QStringLiteral("-");
     const QString description =
         day.weather && day.weather->description ? *day.weather->description : QStringLiteral("-");
-    return weekday + ": " + description + ", " + L("Max") + " " + roundedDegrees(day.tempMax) + "°, " + L("Min") +
-           " " + roundedDegrees(day.tempMin) + "°";
+    return weekday + ": " + description + ", " + L("Max") + " " + roundedDegrees(day.tempMax) + "°, " +
+           L("Min") + " " + roundedDegrees(day.tempMin) + "°";
 }
 
 void AlarmHelper::scheduleAlarms(const QList<DailyWeather>& days) {

@@ -12,7 +12,8 @@ namespace kestrova {
 struct CitiesTableViewCellPresentation : Presentation {
     std::optional<QList<QVariantMap>> cities;
 
-    friend bool operator==(const CitiesTableViewCellPresentation&, const CitiesTableViewCellPresentation&) = default;
+    friend bool operator==(const CitiesTableViewCellPresentation&,
+                           const CitiesTableViewCellPresentation&) = default;
 };
 
 }  // namespace kestrova

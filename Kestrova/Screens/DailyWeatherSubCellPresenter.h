@@ -14,7 +14,8 @@ struct DailyWeatherSubCellPresenter : Presentation {
     std::optional<QString> titleUnit;
     std::optional<QString> subTitle;
 
-    friend bool operator==(const DailyWeatherSubCellPresenter&, const DailyWeatherSubCellPresenter&) = default;
+    friend bool operator==(const DailyWeatherSubCellPresenter&,
+                           const DailyWeatherSubCellPresenter&) = default;
 };
 
 }  // namespace kestrova

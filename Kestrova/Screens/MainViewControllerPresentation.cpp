@@ -103,7 +103,8 @@ void MainViewControllerPresentation::addWeatherRow(const WeatherModel& model) {
     if (model.prayerTimes) {
         const Date moment = now ? now() : Date::now();
         if (const auto next = model.prayerTimes->nextPrayer(moment, Calendar::current()))
-            record.nextPrayer = L("Next prayer") + ": " + L(next->first) + QString::fromUtf8(" \u2022 ") + next->second;
+            record.nextPrayer =
+                L("Next prayer") + ": " + L(next->first) + QString::fromUtf8(" \u2022 ") + next->second;
     }
     rows.append({record, weatherCell});
     currentCity = model.current;
@@ -173,8 +174,9 @@ void MainViewControllerPresentation::addPrayerTimesRow(const PrayerTimesModel& p
             hijriText = h.date.value_or(QString());
     }
 
-    const qint64 number =
-        UserDefaults::standard().storedInteger(CalculationMethod::defaultsKey).value_or(CalculationMethod::defaultRawValue);
+    const qint64 number = UserDefaults::standard()
+                              .storedInteger(CalculationMethod::defaultsKey)
+                              .value_or(CalculationMethod::defaultRawValue);
     const auto method = CalculationMethod::fromRawValue(number);
     const QString methodName = method ? method->displayName() : QString();
 

@@ -7,7 +7,8 @@ namespace kestrova::screens {
 
 PresentationController::PresentationController(ViewController* presented, ViewController* presenting)
     : kestrova::PresentationController(presented, presenting), blurEffectView(new BlurView(BlurStyle::Dark)) {
-    tapGestureRecognizer = new TapGestureRecognizer([this](GestureRecognizer*) { dismissController(); }, this);
+    tapGestureRecognizer =
+        new TapGestureRecognizer([this](GestureRecognizer*) { dismissController(); }, this);
     blurEffectView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     blurEffectView->setUserInteractionEnabled(true);
     blurEffectView->addGestureRecognizer(tapGestureRecognizer);
@@ -32,7 +33,8 @@ void PresentationController::presentationTransitionWillBegin() {
     // Below the sheet, so touches on the sheet never reach the blur's recognizer.
     blurEffectView->lower();
     blurEffectView->show();
-    TransitionCoordinator* coordinator = presentedViewController() ? presentedViewController()->transitionCoordinator() : nullptr;
+    TransitionCoordinator* coordinator =
+        presentedViewController() ? presentedViewController()->transitionCoordinator() : nullptr;
     if (coordinator) {
         QPointer<BlurView> blur = blurEffectView;
         coordinator->animateAlongsideTransition([blur] {
@@ -42,7 +44,8 @@ void PresentationController::presentationTransitionWillBegin() {
 }
 
 void PresentationController::dismissalTransitionWillBegin() {
-    TransitionCoordinator* coordinator = presentedViewController() ? presentedViewController()->transitionCoordinator() : nullptr;
+    TransitionCoordinator* coordinator =
+        presentedViewController() ? presentedViewController()->transitionCoordinator() : nullptr;
     if (!coordinator) return;
     QPointer<BlurView> blur = blurEffectView;
     coordinator->animateAlongsideTransition(

@@ -18,10 +18,10 @@ namespace kestrova {
 
 // Any one of the records that adopt Presentation, held by value.
 using AnyPresentation =
-    std::variant<DailyWeatherSubCellPresenter, DailyWeatherTableViewCellPresentation, TimeTableCellPresentation,
-                 TimeCollectionCellPresentation, SunRiseSetWindPresentation, WeatherCellPresentation,
-                 TemperatureRangesPresentation, CompassPresentation, QiblaPresentation,
-                 CitiesTableViewCellPresentation>;
+    std::variant<DailyWeatherSubCellPresenter, DailyWeatherTableViewCellPresentation,
+                 TimeTableCellPresentation, TimeCollectionCellPresentation, SunRiseSetWindPresentation,
+                 WeatherCellPresentation, TemperatureRangesPresentation, CompassPresentation,
+                 QiblaPresentation, CitiesTableViewCellPresentation>;
 
 // One table row: its record and the reuse identifier of the cell that shows it.
 struct PresentationRow {

@@ -26,8 +26,8 @@ void PushManager::setNowForTesting(std::function<Date()> now) { clockOverride() 
 Date PushManager::now() { return clockOverride() ? clockOverride()() : Date::now(); }
 
 void PushManager::initPush() {
-    LocalNotifications::registerUserNotificationSettings(LocalNotifications::Alert | LocalNotifications::Badge |
-                                                         LocalNotifications::Sound);
+    LocalNotifications::registerUserNotificationSettings(
+        LocalNotifications::Alert | LocalNotifications::Badge | LocalNotifications::Sound);
     qDebug().noquote() << "ios8";
     LocalNotifications::cancelAllLocalNotifications();
 }

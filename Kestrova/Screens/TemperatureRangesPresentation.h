@@ -12,7 +12,8 @@ struct TemperatureRangesPresentation : Presentation {
     explicit TemperatureRangesPresentation(QList<DailyWeather> days) : days(std::move(days)) {}
     QList<DailyWeather> days;
 
-    friend bool operator==(const TemperatureRangesPresentation&, const TemperatureRangesPresentation&) = default;
+    friend bool operator==(const TemperatureRangesPresentation&,
+                           const TemperatureRangesPresentation&) = default;
 };
 
 }  // namespace kestrova

@@ -21,7 +21,8 @@ struct TimeCollectionCellPresentation : Presentation {
     std::optional<QString> weatherText;
     std::optional<CurrentWeather> currentCity;
 
-    friend bool operator==(const TimeCollectionCellPresentation&, const TimeCollectionCellPresentation&) = default;
+    friend bool operator==(const TimeCollectionCellPresentation&,
+                           const TimeCollectionCellPresentation&) = default;
 };
 
 }  // namespace kestrova

@@ -17,8 +17,10 @@ void WeatherAdHelper::dropBanner() {
     if (!bannerView) return;
     bannerView->setDelegate(nullptr);
     // A banner that no container took still belongs to the helper.
-    if (!bannerView->parentWidget()) delete bannerView.data();
-    else bannerView->removeFromSuperview();
+    if (!bannerView->parentWidget())
+        delete bannerView.data();
+    else
+        bannerView->removeFromSuperview();
     bannerView = nullptr;
 }
 
@@ -69,8 +71,8 @@ void WeatherAdHelper::bannerViewDidReceiveAd(BannerView* banner) {
     // Bottom edge on the container's bottom, centred across it, also after a resize.
     const QSizeF size = banner->adSize();
     const QRectF bounds = container->bounds();
-    banner->setFrame(QRectF((bounds.width() - size.width()) / 2, bounds.height() - size.height(), size.width(),
-                            size.height()));
+    banner->setFrame(QRectF((bounds.width() - size.width()) / 2, bounds.height() - size.height(),
+                            size.width(), size.height()));
     banner->setAutoresizingMask(AutoresizingFlexibleLeftMargin | AutoresizingFlexibleRightMargin |
                                 AutoresizingFlexibleTopMargin);
     banner->show();

@@ -1,10 +1,11 @@
 // The daily reminder: stored time and title, the picker overlay, and the reminders
 // scheduled from the daily forecast at fixed moments in a fixed zone.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -73,7 +74,8 @@ protected:
     // Pending reminders as (fire date, text), in fire order.
     QList<std::pair<double, QString>> pending() const {
         QList<std::pair<double, QString>> out;
-        for (const NotificationRequest& r : center->pendingNotificationRequests()) out.append({r.fireDate, r.body});
+        for (const NotificationRequest& r : center->pendingNotificationRequests())
+            out.append({r.fireDate, r.body});
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -125,10 +127,12 @@ TEST_F(AlarmHelperTest, PickerColumnsAndRowSelection) {
         qint64 h, m, am;
     };
     hold(9, 0, 1);
-    const Step steps[] = {{6, 0, 7, 0, 1}, {9, 1, 7, 45, 1}, {0, 2, 7, 45, 0}, {11, 0, 12, 45, 0}, {4, 5, 12, 45, 0}};
+    const Step steps[] = {
+        {6, 0, 7, 0, 1}, {9, 1, 7, 45, 1}, {0, 2, 7, 45, 0}, {11, 0, 12, 45, 0}, {4, 5, 12, 45, 0}};
     for (const Step& s : steps) {
         helper.didSelectRow(nullptr, s.row, s.component);
-        EXPECT_EQ(std::make_tuple(helper.alarmH, helper.alarmM, helper.alarmAM), std::make_tuple(s.h, s.m, s.am))
+        EXPECT_EQ(std::make_tuple(helper.alarmH, helper.alarmM, helper.alarmAM),
+                  std::make_tuple(s.h, s.m, s.am))
             << "row " << s.row << " column " << s.component;
     }
     // A row that is no number reads as 0, and a zero hour becomes 1.
@@ -170,7 +174,8 @@ TEST_F(AlarmHelperTest, OverlaySelectsTheHeldTimeAndCancelRestoresIt) {
     EXPECT_EQ(helper.timePicker->semanticContentAttribute(), SemanticContentAttribute::ForceLeftToRight);
     QList<Button*> buttons = helper.timeV->findChildren<Button*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(buttons.size(), 2);
-    std::sort(buttons.begin(), buttons.end(), [](Button* a, Button* b) { return a->frame().x() < b->frame().x(); });
+    std::sort(buttons.begin(), buttons.end(),
+              [](Button* a, Button* b) { return a->frame().x() < b->frame().x(); });
     EXPECT_EQ(buttons[0]->frame(), QRectF(0, 844 - 216, 200, 40));
     EXPECT_EQ(buttons[0]->titleForState(ControlStateNormal), "Cancel");
     EXPECT_EQ(buttons[1]->frame(), QRectF(190, 844 - 216, 200, 40));
@@ -204,7 +209,8 @@ TEST_F(AlarmHelperTest, SelectStoresTheTimeAndTellsTheDelegate) {
     helper.didSelectRow(helper.timePicker, 6, 1);
     helper.didSelectRow(helper.timePicker, 0, 2);
     QList<Button*> buttons = helper.timeV->findChildren<Button*>(QString(), Qt::FindDirectChildrenOnly);
-    std::sort(buttons.begin(), buttons.end(), [](Button* a, Button* b) { return a->frame().x() < b->frame().x(); });
+    std::sort(buttons.begin(), buttons.end(),
+              [](Button* a, Button* b) { return a->frame().x() < b->frame().x(); });
     buttons[1]->sendActions(ControlEvent::TouchUpInside);
     EXPECT_EQ(recorder.picked, QStringList{"Alarm Time: 06:30 AM"});
     EXPECT_EQ(UserDefaults::standard().storedInteger(AlarmHelper::hourKey), 6);
@@ -223,28 +229,68 @@ struct ScheduleCase {
 TEST_F(AlarmHelperTest, RemindersAtFixedMomentsInAFixedZone) {
     const DailyWeather noDt = day(std::nullopt, nullptr, std::nullopt, 12.5f);
     const ScheduleCase cases[] = {
-        {"7 PM: evening before each day, first day dropped", 7, 0, 1, riyadh(2024, 3, 4, 5, 0), week,
+        {"7 PM: evening before each day, first day dropped",
+         7,
+         0,
+         1,
+         riyadh(2024, 3, 4, 5, 0),
+         week,
          {{riyadh(2024, 3, 4, 19, 0), "Tue: clear sky, Max 30°, Min -1°"},
           {riyadh(2024, 3, 5, 19, 0), "Wed: few clouds, Max 27°, Min 19°"}}},
-        {"7 AM: each day itself", 7, 0, 0, riyadh(2024, 3, 4, 5, 0), week,
+        {"7 AM: each day itself",
+         7,
+         0,
+         0,
+         riyadh(2024, 3, 4, 5, 0),
+         week,
          {{riyadh(2024, 3, 4, 7, 0), "Mon: light rain, Max 24°, Min 18°"},
           {riyadh(2024, 3, 5, 7, 0), "Tue: clear sky, Max 30°, Min -1°"},
           {riyadh(2024, 3, 6, 7, 0), "Wed: few clouds, Max 27°, Min 19°"}}},
-        {"7 AM after 7:00: Monday's has passed", 7, 0, 0, riyadh(2024, 3, 4, 7, 1), week,
+        {"7 AM after 7:00: Monday's has passed",
+         7,
+         0,
+         0,
+         riyadh(2024, 3, 4, 7, 1),
+         week,
          {{riyadh(2024, 3, 5, 7, 0), "Tue: clear sky, Max 30°, Min -1°"},
           {riyadh(2024, 3, 6, 7, 0), "Wed: few clouds, Max 27°, Min 19°"}}},
-        {"fire date equal to now is kept", 7, 0, 0, riyadh(2024, 3, 4, 7, 0), week.mid(0, 1),
+        {"fire date equal to now is kept",
+         7,
+         0,
+         0,
+         riyadh(2024, 3, 4, 7, 0),
+         week.mid(0, 1),
          {{riyadh(2024, 3, 4, 7, 0), "Mon: light rain, Max 24°, Min 18°"}}},
-        {"12:30 AM fires at 00:30", 12, 30, 0, riyadh(2024, 3, 3, 12, 0), week.mid(0, 1),
+        {"12:30 AM fires at 00:30",
+         12,
+         30,
+         0,
+         riyadh(2024, 3, 3, 12, 0),
+         week.mid(0, 1),
          {{riyadh(2024, 3, 4, 0, 30), "Mon: light rain, Max 24°, Min 18°"}}},
-        {"12:30 PM fires at 12:30 the day before", 12, 30, 1, riyadh(2024, 3, 3, 12, 0), week.mid(0, 2),
+        {"12:30 PM fires at 12:30 the day before",
+         12,
+         30,
+         1,
+         riyadh(2024, 3, 3, 12, 0),
+         week.mid(0, 2),
          {{riyadh(2024, 3, 4, 12, 30), "Tue: clear sky, Max 30°, Min -1°"}}},
         {"PM with one day schedules nothing", 9, 0, 1, riyadh(2024, 3, 3, 12, 0), week.mid(0, 1), {}},
         {"AM with no days schedules nothing", 9, 0, 0, riyadh(2024, 3, 3, 12, 0), {}, {}},
-        {"day without dt fires today", 9, 15, 0, riyadh(2024, 3, 4, 5, 0), {noDt},
+        {"day without dt fires today",
+         9,
+         15,
+         0,
+         riyadh(2024, 3, 4, 5, 0),
+         {noDt},
          {{riyadh(2024, 3, 4, 9, 15), "-: -, Max -°, Min 13°"}}},
-        {"day without dt in evening mode fires yesterday, already passed", 9, 0, 1, riyadh(2024, 3, 4, 5, 0),
-         {week[0], noDt}, {}},
+        {"day without dt in evening mode fires yesterday, already passed",
+         9,
+         0,
+         1,
+         riyadh(2024, 3, 4, 5, 0),
+         {week[0], noDt},
+         {}},
     };
     for (const ScheduleCase& c : cases) {
         SCOPED_TRACE(c.name);

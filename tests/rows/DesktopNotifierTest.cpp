@@ -1,10 +1,11 @@
 // Delivery through org.freedesktop.Notifications on a private session bus with a stand-in
 // notification service, and the console-only path when no service is there.
+#include <gtest/gtest.h>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "Platform/Notifications/DesktopNotifier.h"
 
@@ -21,7 +22,8 @@ public:
 
 public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summaryText,
-                const QString& bodyText, const QStringList& actionList, const QVariantMap& hintMap, int timeout) {
+                const QString& bodyText, const QStringList& actionList, const QVariantMap& hintMap,
+                int timeout) {
         Q_UNUSED(appName);
         Q_UNUSED(replacesId);
         Q_UNUSED(icon);

@@ -1,7 +1,8 @@
 // The forecast table's rows: order per product variant, strip contents, titles and the
 // air-quality row.
-#include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <QDateTime>
 
 #include "Core/ProductVariant.h"
 #include "Data/CalculationMethod.h"
@@ -131,21 +132,25 @@ struct OrderCase {
 
 TEST_F(RowModelTest, RowOrderFollowsTheVariantWithAndWithoutPrayerTimes) {
     const OrderCase cases[] = {
-        {false, true,
-         {"WeatherCell", "SunRiseSetWindCell", "TimeCell(hourly)", "TemperatureRangesCell", "TimeCell(prayer)",
-          "QiblaCell", "CompassCell", "air", "CitiesCell"},
+        {false,
+         true,
+         {"WeatherCell", "SunRiseSetWindCell", "TimeCell(hourly)", "TemperatureRangesCell",
+          "TimeCell(prayer)", "QiblaCell", "CompassCell", "air", "CitiesCell"},
          4},
-        {false, false,
-         {"WeatherCell", "SunRiseSetWindCell", "TimeCell(hourly)", "TemperatureRangesCell", "air", "CitiesCell",
-          "QiblaCell", "CompassCell"},
+        {false,
+         false,
+         {"WeatherCell", "SunRiseSetWindCell", "TimeCell(hourly)", "TemperatureRangesCell", "air",
+          "CitiesCell", "QiblaCell", "CompassCell"},
          -1},
-        {true, true,
-         {"TimeCell(prayer)", "QiblaCell", "CompassCell", "air", "CitiesCell", "WeatherCell", "TimeCell(hourly)",
-          "TemperatureRangesCell", "SunRiseSetWindCell"},
+        {true,
+         true,
+         {"TimeCell(prayer)", "QiblaCell", "CompassCell", "air", "CitiesCell", "WeatherCell",
+          "TimeCell(hourly)", "TemperatureRangesCell", "SunRiseSetWindCell"},
          0},
-        {true, false,
-         {"air", "CitiesCell", "WeatherCell", "TimeCell(hourly)", "TemperatureRangesCell", "SunRiseSetWindCell",
-          "QiblaCell", "CompassCell"},
+        {true,
+         false,
+         {"air", "CitiesCell", "WeatherCell", "TimeCell(hourly)", "TemperatureRangesCell",
+          "SunRiseSetWindCell", "QiblaCell", "CompassCell"},
          -1},
     };
     for (const OrderCase& c : cases) {
@@ -189,8 +194,9 @@ TEST_F(RowModelTest, AbsentModelChangesNothing) {
 TEST_F(RowModelTest, EmptyModelOfAStartingRefreshGivesBareRows) {
     presentation.update(fullModel(true), cities, false);
     presentation.update(WeatherModel{}, cities, false);
-    EXPECT_EQ(kinds(presentation), (QStringList{"WeatherCell", "SunRiseSetWindCell", "TimeCell(hourly)",
-                                                "TemperatureRangesCell", "CitiesCell", "QiblaCell", "CompassCell"}));
+    EXPECT_EQ(kinds(presentation),
+              (QStringList{"WeatherCell", "SunRiseSetWindCell", "TimeCell(hourly)", "TemperatureRangesCell",
+                           "CitiesCell", "QiblaCell", "CompassCell"}));
     EXPECT_EQ(presentation.prayerIndex, -1);
     EXPECT_EQ(presentation.daysIndex, -1);
     EXPECT_FALSE(presentation.currentCity.has_value());
@@ -250,9 +256,9 @@ struct HourlyCase {
 
 TEST_F(RowModelTest, HourlyStripIsTrimmedByLengthAndLastConditionCode) {
     const HourlyCase cases[] = {
-        {0, true, 0},   {8, true, 8},   {24, true, 24},  {25, true, 24},  {30, true, 24},  {31, true, 8},
-        {40, true, 8},  {8, false, 8},  {24, false, 24}, {25, false, 24}, {30, false, 24}, {31, false, 16},
-        {40, false, 16},
+        {0, true, 0},    {8, true, 8},    {24, true, 24},  {25, true, 24},  {30, true, 24},
+        {31, true, 8},   {40, true, 8},   {8, false, 8},   {24, false, 24}, {25, false, 24},
+        {30, false, 24}, {31, false, 16}, {40, false, 16},
     };
     for (const HourlyCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.entries << " entries, last with id " << c.lastHasId);
@@ -267,7 +273,8 @@ TEST_F(RowModelTest, HourlyStripIsTrimmedByLengthAndLastConditionCode) {
         EXPECT_EQ(strip->title, "24 Hourly Forecast");
         ASSERT_TRUE(strip->sections.has_value());
         ASSERT_EQ(strip->sections->size(), c.items);
-        for (int i = 0; i < c.items; ++i) EXPECT_EQ((*strip->sections)[i].temp, float(i));  // the first ones, in order
+        for (int i = 0; i < c.items; ++i)
+            EXPECT_EQ((*strip->sections)[i].temp, float(i));  // the first ones, in order
     }
     // A last entry with no condition at all counts like one without a code.
     QList<HourlyWeather> list;
@@ -313,18 +320,23 @@ TEST_F(RowModelTest, PrayerTitleFormsFromHijriDateAndStoredMethod) {
         {"no year: the date text", partial, std::nullopt, "Prayer Times23-08-1445" + makkah},
         {"no year, no date text", onlyParts, std::nullopt, "Prayer Times" + makkah},
         {"no hijri date", std::nullopt, std::nullopt, "Prayer Times" + makkah},
-        {"stored method 2", std::nullopt, QVariant(qint64(2)), "Prayer Times\nIslamic Society of North America"},
+        {"stored method 2", std::nullopt, QVariant(qint64(2)),
+         "Prayer Times\nIslamic Society of North America"},
         {"stored method 6 names none", std::nullopt, QVariant(qint64(6)), "Prayer Times\n"},
         {"stored method 16 names none", std::nullopt, QVariant(qint64(16)), "Prayer Times\n"},
         {"stored text is not a number", std::nullopt, QVariant(QString("3")), "Prayer Times" + makkah},
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.storedMethod) UserDefaults::standard().setObject(*c.storedMethod, CalculationMethod::defaultsKey);
-        else UserDefaults::standard().removeObject(CalculationMethod::defaultsKey);
+        if (c.storedMethod)
+            UserDefaults::standard().setObject(*c.storedMethod, CalculationMethod::defaultsKey);
+        else
+            UserDefaults::standard().removeObject(CalculationMethod::defaultsKey);
         PrayerTimesModel model = prayers();
-        if (c.hijri) model.date = PrayerDate{c.hijri};
-        else model.date.reset();
+        if (c.hijri)
+            model.date = PrayerDate{c.hijri};
+        else
+            model.date.reset();
         MainViewControllerPresentation p;
         p.addPrayerTimesRow(model, 1709553600);
         EXPECT_EQ(p.rows[0].as<TimeTableCellPresentation>()->title, c.title);
@@ -428,10 +440,11 @@ TEST_F(RowModelTest, PollutionBlocksShowTheFourPollutantsWithTheirUnit) {
 
 TEST(RowModelValueText, RoundsToHundredthsAndKeepsADecimalPoint) {
     const std::pair<double, const char*> cases[] = {
-        {201.94, "201.94"}, {0.5, "0.5"},   {300, "300.0"},       {0.125, "0.13"},    {20, "20.0"},
+        {201.94, "201.94"}, {0.5, "0.5"},       {300, "300.0"},        {0.125, "0.13"}, {20, "20.0"},
         {0.004, "0.0"},     {0.1 + 0.2, "0.3"}, {1234.567, "1234.57"}, {2.675, "2.68"}, {0, "0.0"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(MainViewControllerPresentation::r2(value), text) << value;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(MainViewControllerPresentation::r2(value), text) << value;
 }
 
 TEST_F(RowModelTest, ArabicInterfaceKeepsTheOrderAndImageNames) {
@@ -450,8 +463,9 @@ TEST_F(RowModelTest, ArabicInterfaceKeepsTheOrderAndImageNames) {
     UserDefaults::standard().removeObject("AppleLanguages");
     Localization::reload();
 
-    EXPECT_EQ(ids, (QStringList{"WeatherCell", "SunRiseSetWindCell", "TimeCell", "TemperatureRangesCell", "TimeCell",
-                                "QiblaCell", "CompassCell", "DailyWeatherTableViewCell", "CitiesCell"}));
+    EXPECT_EQ(ids, (QStringList{"WeatherCell", "SunRiseSetWindCell", "TimeCell", "TemperatureRangesCell",
+                                "TimeCell", "QiblaCell", "CompassCell", "DailyWeatherTableViewCell",
+                                "CitiesCell"}));
     EXPECT_EQ(presentation.prayerIndex, 4);
     EXPECT_EQ(hourlyTitle, QString::fromUtf8("توقعات 24 ساعة"));
     EXPECT_TRUE(prayerTitle.startsWith(QString::fromUtf8("مواقيت الصلاة")));

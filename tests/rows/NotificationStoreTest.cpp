@@ -1,11 +1,12 @@
 // Pending reminders on disk: they survive a restart, are delivered once when due (also
 // when the time passed while nothing ran), and never twice, even with two running copies.
+#include <gtest/gtest.h>
+
 #include <QDBusConnection>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/LocalNotifications.h"
@@ -18,7 +19,8 @@ namespace {
 // Counts what reaches the desktop instead of calling a notification service.
 class RecordingNotifier : public DesktopNotifier {
 public:
-    explicit RecordingNotifier(QStringList* shown) : DesktopNotifier(QDBusConnection(QString())), shown(shown) {}
+    explicit RecordingNotifier(QStringList* shown)
+        : DesktopNotifier(QDBusConnection(QString())), shown(shown) {}
     bool notify(const NotificationRequest& request) override {
         shown->append(request.body);
         return true;
@@ -40,8 +42,8 @@ NotificationRequest reminder(const QString& body, double fireDate) {
 class NotificationStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<UserNotificationCenter> makeCenter() {
-        return std::make_unique<UserNotificationCenter>(path(), [this] { return now; },
-                                                        std::make_unique<RecordingNotifier>(&shown));
+        return std::make_unique<UserNotificationCenter>(
+            path(), [this] { return now; }, std::make_unique<RecordingNotifier>(&shown));
     }
     QString path() const { return dir.filePath("Kestrova/reminders.json"); }
 

@@ -1,7 +1,8 @@
 // The sheet presentation: lower 60 % of the container, top corners rounded, a blur behind
 // that dismisses the sheet when tapped.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"

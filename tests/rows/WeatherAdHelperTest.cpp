@@ -1,7 +1,8 @@
 // The banner helper: one 320 x 50 banner, requests with the "collapsible" extra, and the
 // container shown after an ad and hidden after a failure.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Services/MobileAds.h"

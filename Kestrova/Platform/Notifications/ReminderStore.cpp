@@ -74,7 +74,8 @@ ReminderStore::Contents ReminderStore::readUnlocked() const {
         contents.pending.append(requestFromJson(v.toObject()));
     for (const QJsonValue& v : doc.object().value("delivered").toArray()) {
         const QJsonObject o = v.toObject();
-        contents.delivered.append({requestFromJson(o.value("request").toObject()), o.value("deliveryDate").toDouble()});
+        contents.delivered.append(
+            {requestFromJson(o.value("request").toObject()), o.value("deliveryDate").toDouble()});
     }
     return contents;
 }
@@ -84,7 +85,8 @@ bool ReminderStore::writeUnlocked(const Contents& contents) {
     for (const NotificationRequest& r : contents.pending) pending.append(requestToJson(r));
     QJsonArray delivered;
     for (const DeliveredNotification& d : contents.delivered)
-        delivered.append(QJsonObject{{"request", requestToJson(d.request)}, {"deliveryDate", d.deliveryDate}});
+        delivered.append(
+            QJsonObject{{"request", requestToJson(d.request)}, {"deliveryDate", d.deliveryDate}});
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(QJsonObject{{"pending", pending}, {"delivered", delivered}}).toJson());

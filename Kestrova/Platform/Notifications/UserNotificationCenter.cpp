@@ -43,7 +43,8 @@ UserNotificationCenter::UserNotificationCenter(const QString& storePath, Clock c
 
 UserNotificationCenter::~UserNotificationCenter() = default;
 
-void UserNotificationCenter::requestAuthorization(int options, std::function<void(bool, QString)> completion) {
+void UserNotificationCenter::requestAuthorization(int options,
+                                                  std::function<void(bool, QString)> completion) {
     Q_UNUSED(options);
     if (!completion) return;
     dispatchMain([completion = std::move(completion)] { completion(true, QString()); });
@@ -83,13 +84,16 @@ void UserNotificationCenter::performBatch(const std::function<void()>& changes) 
     batching = false;
     const QList<Change> list = std::move(queued);
     queued.clear();
-    if (!list.isEmpty()) reminders.update([&](ReminderStore::Contents& c) {
-        for (const Change& change : list) change(c);
-    });
+    if (!list.isEmpty())
+        reminders.update([&](ReminderStore::Contents& c) {
+            for (const Change& change : list) change(c);
+        });
     if (timer.isActive() || delivering) armTimer();
 }
 
-QList<NotificationRequest> UserNotificationCenter::pendingNotificationRequests() const { return contents().pending; }
+QList<NotificationRequest> UserNotificationCenter::pendingNotificationRequests() const {
+    return contents().pending;
+}
 
 QList<DeliveredNotification> UserNotificationCenter::deliveredNotifications() const {
     return contents().delivered;
@@ -122,8 +126,9 @@ int UserNotificationCenter::deliverDueRequests() {
     });
     // Nothing is shown unless the store recorded it as delivered; the next wake retries.
     if (!written) due.clear();
-    std::sort(due.begin(), due.end(),
-              [](const NotificationRequest& a, const NotificationRequest& b) { return a.fireDate < b.fireDate; });
+    std::sort(due.begin(), due.end(), [](const NotificationRequest& a, const NotificationRequest& b) {
+        return a.fireDate < b.fireDate;
+    });
     for (const NotificationRequest& r : due) {
         if (notifier) notifier->notify(r);
         emit notificationDelivered(r);

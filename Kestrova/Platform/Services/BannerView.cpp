@@ -4,7 +4,8 @@
 
 namespace kestrova {
 
-BannerView::BannerView(QSizeF adSize, QWidget* parent) : View(QRectF(QPointF(0, 0), adSize), parent), size(adSize) {}
+BannerView::BannerView(QSizeF adSize, QWidget* parent)
+    : View(QRectF(QPointF(0, 0), adSize), parent), size(adSize) {}
 
 void BannerView::loadRequest(const AdRequest& request) {
     loaded = request;

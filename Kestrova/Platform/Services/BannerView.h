@@ -7,8 +7,8 @@
 
 #include "Platform/Services/AdRequest.h"
 #include "Platform/Services/WeakDelegate.h"
-#include "Platform/UI/View.h"
 #include "Platform/UI/PresentationController.h"
+#include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 
 namespace kestrova {

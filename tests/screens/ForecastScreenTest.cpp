@@ -1,0 +1,294 @@
+// The forecast screen end to end: the whole application offscreen against the sample
+// services, from the first position fix to the rows on screen, and every failure road.
+#include <QCoreApplication>
+
+#include "DelayingProxy.h"
+#include "Platform/UI/ActivityIndicator.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/RefreshControl.h"
+#include "Screens/PlaceholderRowCell.h"
+#include "Screens/SearchViewController.h"
+#include "ScreenTestSupport.h"
+
+namespace kestrova::testing {
+namespace {
+
+using Endpoint = SampleServices::Endpoint;
+using Failure = SampleServices::Failure;
+
+const QStringList emptyModelRows = {"WeatherCell", "SunRiseSetWindCell", "TimeCell",  "TemperatureRangesCell",
+                                    "CitiesCell",  "QiblaCell",          "CompassCell"};
+
+QStringList identifiers(const MainViewController* screen) {
+    QStringList ids;
+    for (const PresentationRow& row : screen->presentation.rows) ids.append(row.identifier);
+    return ids;
+}
+
+QVariantMap city(const QString& name, double lat, double lon) {
+    return {{"name", name}, {"lat", lat}, {"lon", lon}};
+}
+
+class ForecastScreenTest : public ScreenTest {
+protected:
+    // Puts the proxy between the application and the sample services.
+    void useProxy(DelayingProxy& proxy) {
+        ASSERT_TRUE(proxy.start());
+        for (const char* key : {"WeatherBaseURL", "PrayerBaseURL", "PlacesBaseURL", "ElevationBaseURL"})
+            setInfo(QString::fromLatin1(key), proxy.baseURL());
+    }
+    bool airQualityShown(const MainViewController* screen) const {
+        return hasRow(screen, "DailyWeatherTableViewCell");
+    }
+};
+
+TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFirstAnswerIsDropped) {
+    DelayingProxy proxy(services.port());
+    useProxy(proxy);
+    // The first refresh's current-weather answer comes late, after the pull's refresh.
+    proxy.delayNext("/data/2.5/weather", 1500);
+    useNMEA();
+    MainViewController* screen = launch();
+    ASSERT_NE(screen, nullptr);
+    const QString launchID = screen->weatherRequestID;
+
+    ASSERT_TRUE(waitFor([&] { return screen->webManager->currentLocation().has_value(); }));
+    const QString firstID = screen->weatherRequestID;
+    EXPECT_NE(firstID, launchID);
+    EXPECT_NEAR(screen->webManager->currentLocation()->coordinate().latitude, 24.7136, 1e-3);
+    // Refreshing: the indicator runs and the rows are those of the empty model.
+    ASSERT_TRUE(screen->indicatorLoader);
+    EXPECT_FALSE(screen->indicatorLoader->isHidden());
+    EXPECT_EQ(identifiers(screen), emptyModelRows);
+
+    screen->refreshControl->beginRefreshing();
+    screen->refreshControl->sendActions(ControlEvent::ValueChanged);
+    const QString secondID = screen->weatherRequestID;
+    EXPECT_NE(secondID, firstID);
+
+    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    EXPECT_TRUE(screen->indicatorLoader->isHidden());
+    EXPECT_FALSE(screen->refreshControl->isRefreshing());
+    const std::optional<WeatherCellPresentation> shown = header(screen);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->locationName, QString("Riyadh"));
+    EXPECT_TRUE(shown->temp.has_value());
+    EXPECT_EQ(screen->presentation.prayerIndex, 4);
+    EXPECT_EQ(identifiers(screen),
+              QStringList({"WeatherCell", "SunRiseSetWindCell", "TimeCell", "TemperatureRangesCell", "TimeCell",
+                           "QiblaCell", "CompassCell", "DailyWeatherTableViewCell", "CitiesCell"}));
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), screen->presentation.rows.size());
+    EXPECT_EQ(screen->alarmButton->titleForState(ControlStateNormal), QString("Alarm Time: 09:00 PM"));
+
+    // The first refresh answers now; nothing of it reaches the screen.
+    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
+    QTest::qWait(1000);
+    EXPECT_EQ(screen->weatherRequestID, secondID);
+    EXPECT_EQ(services.requestLog(Endpoint::Pollution).size(), 1);
+    EXPECT_TRUE(airQualityShown(screen));
+    EXPECT_TRUE(presentedAlerts().isEmpty());
+}
+
+TEST_F(ForecastScreenTest, AnAnswerForThePlaceLeftBehindIsDroppedWhenACityIsChosen) {
+    DelayingProxy proxy(services.port());
+    useProxy(proxy);
+    proxy.delayNext("/data/2.5/weather", 1500);
+    useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
+    MainViewController* screen = launch();
+    ASSERT_TRUE(waitFor([&] { return screen->webManager->currentLocation().has_value(); }));
+
+    screen->citiesCellDidSelectCity(nullptr, city("Istanbul", 41.0082, 28.9784));
+    EXPECT_EQ(screen->selectedCityName, QString("Istanbul"));
+    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
+    QTest::qWait(1000);
+
+    const std::optional<WeatherCellPresentation> shown = header(screen);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->locationName, QString("Istanbul"));
+    EXPECT_EQ(services.requestLog(Endpoint::Pollution).size(), 1);
+    EXPECT_TRUE(queryOf(services.requestLog(Endpoint::Pollution).first()).queryItemValue("lat").startsWith("41.00"));
+    // The header card shows the chosen name.
+    EXPECT_TRUE(PlaceholderRowCell::mainText(screen->presentation.rows.first(), screen->selectedCityName)
+                    .startsWith("Istanbul"));
+}
+
+TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
+    for (Endpoint e : {Endpoint::Weather, Endpoint::Forecast, Endpoint::Daily, Endpoint::Pollution, Endpoint::Prayer,
+                       Endpoint::Elevation})
+        services.setFailure(e, Failure::Status500);
+    useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
+    MainViewController* screen = launch();
+
+    ASSERT_TRUE(waitFor([&] { return !presentedAlerts().isEmpty(); }));
+    QTest::qWait(1500);
+    const QList<AlertController*> alerts = presentedAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0]->preferredStyle(), AlertControllerStyle::Alert);
+    EXPECT_EQ(alerts[0]->alertTitle(), QString("Forecast unavailable"));
+    EXPECT_EQ(alerts[0]->message(),
+              QString("Unable to update the forecast. Please check your connection and try again."));
+    ASSERT_EQ(alerts[0]->actions().size(), 1);
+    EXPECT_EQ(alerts[0]->actions()[0]->title(), QString("OK"));
+    EXPECT_EQ(alerts[0]->actions()[0]->style(), AlertActionStyle::Default);
+    // Both web attempts ran; the rows stay those of the empty model.
+    EXPECT_EQ(services.requestLog(Endpoint::Weather).size(), 2);
+    EXPECT_TRUE(services.requestLog(Endpoint::Pollution).isEmpty());
+    EXPECT_EQ(identifiers(screen), emptyModelRows);
+    EXPECT_TRUE(screen->indicatorLoader->isHidden());
+}
+
+TEST_F(ForecastScreenTest, AnErrorWithATextIsShownInTheAlert) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    MainViewController* screen = launch();
+    screen->showForecastError(Error{"NSURLErrorDomain", -1004, "Could not connect to the server."});
+    ASSERT_TRUE(waitFor([&] { return !presentedAlerts().isEmpty(); }));
+    EXPECT_EQ(presentedAlerts()[0]->message(), QString("Could not connect to the server."));
+}
+
+TEST_F(ForecastScreenTest, NoPositionAndNoSavedCityOpensTheSearchWithoutCancel) {
+    setInfo("LocationDisabled", true);
+    MainViewController* screen = launch();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<SearchViewController*>(screen->presentedViewController()); }));
+    auto* search = qobject_cast<SearchViewController*>(screen->presentedViewController());
+    EXPECT_FALSE(search->canCancel);
+    EXPECT_EQ(search->modalPresentationStyle(), ModalPresentationStyle::FullScreen);
+    EXPECT_EQ(search->delegate(), static_cast<SearchViewControllerDelegate*>(screen));
+    ASSERT_TRUE(waitFor([&] {
+        View* cancel = search->view()->viewWithTag(SearchViewController::cancelTag);
+        return cancel && cancel->isHidden();
+    }));
+    EXPECT_TRUE(services.requestLog(Endpoint::Weather).isEmpty());
+}
+
+TEST_F(ForecastScreenTest, NoPositionFallsBackToTheLastChosenOrElseTheOldestSavedCity) {
+    struct Case {
+        const char* name;
+        std::optional<QVariantMap> lastChosen;
+        QString expectedCity;
+        double expectedLat;
+    } cases[] = {
+        {"oldest saved city", std::nullopt, "Cairo", 30.0444},
+        {"last chosen city, even when no longer saved", city("Dubai", 25.2048, 55.2708), "Dubai", 25.2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefaults::standard().setObject(QVariantList{city("Istanbul", 41.0082, 28.9784), city("Cairo", 30.0444, 31.2357)},
+                                           "citiesList");
+        if (c.lastChosen)
+            UserDefaults::standard().setObject(*c.lastChosen, "LastChoosenCity");
+        else
+            UserDefaults::standard().removeObject("LastChoosenCity");
+        setInfo("LocationDisabled", true);
+        services.clearRequestLog();
+        MainViewController* screen = launch();
+        ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+        EXPECT_EQ(screen->selectedCityName, c.expectedCity);
+        const QStringList weather = services.requestLog(Endpoint::Weather);
+        ASSERT_EQ(weather.size(), 1);
+        EXPECT_NEAR(queryOf(weather[0]).queryItemValue("lat").toDouble(), c.expectedLat, 1e-3);
+        EXPECT_TRUE(PlaceholderRowCell::mainText(screen->presentation.rows.first(), screen->selectedCityName)
+                        .startsWith(c.expectedCity));
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        Application::shared().setDelegate(nullptr);
+        appDelegate.reset();
+        QTest::qWait(20);
+    }
+}
+
+TEST_F(ForecastScreenTest, EveryTwentiethLoadAsksForAReview) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    struct Case {
+        QVariant stored;
+        qint64 counted;
+        int reviews;
+    } cases[] = {
+        {QVariant(), 1, 0},        {qint64(18), 19, 0},     {qint64(19), 20, 1}, {qint64(20), 21, 0},
+        {qint64(39), 40, 1},       {qint64(59), 60, 1},     {QString("19"), 1, 0}, {2.5 + 17, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        StoreReview::resetForTesting();
+        UserDefaults::standard().setObject(c.stored, "openCount");
+        auto* screen = new MainViewController;
+        screen->view();
+        EXPECT_EQ(UserDefaults::standard().storedInteger("openCount"), c.counted);
+        EXPECT_EQ(StoreReview::requestCount(), c.reviews);
+        delete screen;
+    }
+}
+
+TEST_F(ForecastScreenTest, TheLaunchActivationRefreshesNothingButLaterOnesDo) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    MainViewController* screen = launch();
+    screen->webManager->setCurrentLocation(CLLocation(24.7136, 46.6753));
+    Application::shared().resignActive();
+    Application::shared().becomeActive();
+    QTest::qWait(300);
+    EXPECT_TRUE(services.requestLog(Endpoint::Weather).isEmpty());
+
+    QTest::qWait(900);
+    const QString before = screen->weatherRequestID;
+    Application::shared().resignActive();
+    Application::shared().becomeActive();
+    EXPECT_NE(screen->weatherRequestID, before);
+    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 1; }));
+}
+
+TEST_F(ForecastScreenTest, APullWithoutAPositionRefreshesNothingButReloadsTheBanner) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    MainViewController* screen = launch();
+    ASSERT_TRUE(screen->adHelper->bannerView);
+    const int loads = screen->adHelper->bannerView->loadCount();
+    const QString before = screen->weatherRequestID;
+    screen->refreshControl->beginRefreshing();
+    screen->refreshControl->sendActions(ControlEvent::ValueChanged);
+    EXPECT_EQ(screen->weatherRequestID, before);
+    EXPECT_EQ(screen->adHelper->bannerView->loadCount(), loads + 1);
+    EXPECT_FALSE(screen->refreshControl->isRefreshing());
+    QTest::qWait(200);
+    EXPECT_TRUE(services.requestLog(Endpoint::Weather).isEmpty());
+}
+
+TEST_F(ForecastScreenTest, ASearchedPlaceIsSavedFirstRememberedAndShown) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    UserDefaults::standard().setObject(QVariantList{city("Cairo", 30.0444, 31.2357)}, "citiesList");
+    MainViewController* screen = launch();
+    screen->updateLocationsWithNameLongitudeLatitude("Istanbul", 28.9784, 41.0082);
+
+    const QVariantList stored = UserDefaults::standard().array("citiesList").value_or(QVariantList{});
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].toMap().value("name").toString(), QString("Istanbul"));
+    EXPECT_EQ(stored[0].toMap().value("lon").toDouble(), 28.9784);
+    EXPECT_EQ(UserDefaults::standard().dictionary("LastChoosenCity"), city("Istanbul", 41.0082, 28.9784));
+    EXPECT_EQ(screen->selectedCityName, QString("Istanbul"));
+    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    EXPECT_EQ(header(screen)->locationName, QString("Istanbul"));
+}
+
+TEST_F(ForecastScreenTest, APlacemarkWithoutAPositionIsSavedAtZeroAndRefreshesNothing) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    MainViewController* screen = launch();
+    screen->webManager->setCurrentLocation(CLLocation(24.7136, 46.6753));
+    const QString before = screen->weatherRequestID;
+    screen->updateLocationsWithNameCoordinates("Nowhere", CLPlacemark{});
+    EXPECT_FALSE(screen->webManager->currentLocation().has_value());
+    EXPECT_EQ(screen->weatherRequestID, before);
+    EXPECT_EQ(UserDefaults::standard().dictionary("LastChoosenCity"), city("Nowhere", 0.0, 0.0));
+}
+
+TEST_F(ForecastScreenTest, CurrentPlaceClearsTheChosenNameAndAsksForANewFix) {
+    useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
+    MainViewController* screen = launch();
+    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    screen->citiesCellDidSelectCity(nullptr, city("Cairo", 30.0444, 31.2357));
+    ASSERT_TRUE(waitFor([&] { return header(screen) && header(screen)->locationName == QString("Cairo"); }));
+
+    screen->citiesCellDidSelectCurrentPlace(nullptr);
+    EXPECT_EQ(screen->selectedCityName, QString());
+    // The new fix refreshes for the device's position again (its answer may come from the URL cache).
+    ASSERT_TRUE(waitFor([&] { return header(screen) && header(screen)->locationName == QString("Riyadh"); }));
+}
+
+}  // namespace
+}  // namespace kestrova::testing

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QGeoPositionInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+#include "Core/AppDelegate.h"
+#include "Core/ConfigVars.h"
+#include "Core/ProductVariant.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/URLSession.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Location/LocationPlatform.h"
+#include "Platform/Location/SimulatedPositionSource.h"
+#include "Platform/Services/ServiceLog.h"
+#include "Platform/Services/StoreReview.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Nib.h"
+#include "Platform/UI/Window.h"
+#include "SampleServices.h"
+#include "Screens/MainStoryboard.h"
+#include "Screens/MainViewController.h"
+
+namespace kestrova::testing {
+
+// Keys the sample services accept; they name no account anywhere.
+inline const QString testWeatherKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+inline const QString testPlacesKey = QStringLiteral("places-test-key");
+
+inline QString fixture(const QString& name) {
+    return QStringLiteral(KESTROVA_FIXTURES_DIR "/screens/") + name;
+}
+
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+// The query values of a request target as the server received it ("/path?a=1&b=2").
+inline QUrlQuery queryOf(const QString& target) {
+    return QUrlQuery(target.section(QLatin1Char('?'), 1));
+}
+
+// The whole application against the in-process sample services: private defaults, an info
+// dictionary pointing every service at 127.0.0.1, a fresh URL cache, the launch as the
+// entry point does it.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(services.start());
+        const QString base = services.baseURL();
+        info = {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.kestrova.weather")},
+                {QStringLiteral("PrayerFirstBundleIdentifier"), QStringLiteral("com.kestrova.prayer")},
+                {QStringLiteral("WeatherBaseURL"), base},
+                {QStringLiteral("PrayerBaseURL"), base},
+                {QStringLiteral("PlacesBaseURL"), base},
+                {QStringLiteral("ElevationBaseURL"), base},
+                {QStringLiteral("WeatherID"), testWeatherKey},
+                {QStringLiteral("WeatherID2"), testWeatherKey},
+                {QStringLiteral("WeatherID3"), testWeatherKey},
+                {QStringLiteral("WeatherRetryKey"), testWeatherKey},
+                {QStringLiteral("PlacesKey"), testPlacesKey},
+                {QStringLiteral("ElevationKey"), testPlacesKey},
+                {QStringLiteral("AdMobIDBanner"), QStringLiteral("ca-app-pub-test/banner")},
+                {QStringLiteral("AnalyticsKey"), QStringLiteral("analytics-test")},
+                {QStringLiteral("SampleData"), true}};
+        Bundle::setInfoDictionaryForTesting(&info);
+        UserDefaults::setStandardPathForTesting(dir.filePath(QStringLiteral("defaults.plist")));
+        LocationPlatform::resetForTesting();
+        StoreReview::resetForTesting();
+        ServiceLog::clear();
+        ConfigVars::resetRotationForTesting();
+        Application::shared().resetForTesting();
+        setPrayerFirstLayoutForTesting(false);
+        URLSession::shared().removeAllCachedResponses();
+        Localization::reload();
+        registerMainStoryboard();
+    }
+
+    void TearDown() override {
+        if (appDelegate) {
+            Application::shared().setDelegate(nullptr);
+            appDelegate.reset();
+        }
+        // Answers still on their way reach no screen.
+        QTest::qWait(50);
+        services.stop();
+        LocationPlatform::resetForTesting();
+        Application::shared().resetForTesting();
+        setPrayerFirstLayoutForTesting(std::nullopt);
+        UserDefaults::setStandardPathForTesting(QString());
+        Bundle::setInfoDictionaryForTesting(nullptr);
+        Localization::reload();
+        QTest::qWait(1);
+    }
+
+    void setInfo(const QString& key, const QVariant& value) {
+        info.insert(key, value);
+        Bundle::setInfoDictionaryForTesting(&info);
+    }
+
+    // The device's position comes from the NMEA log.
+    void useNMEA(const QString& name = QStringLiteral("riyadh.nmea")) { setInfo(QStringLiteral("NMEASource"), fixture(name)); }
+
+    // Every location manager gets a source acting out the behaviour.
+    void useSource(SimulatedPositionSource::Behaviour behaviour, QList<QGeoPositionInfo> fixes = {}) {
+        LocationPlatform::setSourceFactoryForTesting([behaviour, fixes](QObject* parent) {
+            return new SimulatedPositionSource(behaviour, fixes, parent);
+        });
+    }
+
+    static QGeoPositionInfo fixAt(double latitude, double longitude) {
+        return QGeoPositionInfo(QGeoCoordinate(latitude, longitude), QDateTime::currentDateTimeUtc());
+    }
+
+    // Starts the application as the entry point does and returns the forecast screen.
+    MainViewController* launch() {
+        appDelegate = std::make_unique<AppDelegate>();
+        Application::shared().setDelegate(appDelegate.get());
+        auto* window = new Window();
+        appDelegate->setWindow(window);
+        ViewController* root = Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
+        window->setRootViewController(root);
+        window->resize(Window::defaultWidth, Window::defaultHeight);
+        window->makeKeyAndVisible();
+        EXPECT_TRUE(Application::shared().launch());
+        return qobject_cast<MainViewController*>(root);
+    }
+
+    Window* window() const { return appDelegate ? appDelegate->window() : nullptr; }
+    MainViewController* screen() const {
+        return window() ? qobject_cast<MainViewController*>(window()->rootViewController()) : nullptr;
+    }
+
+    // The alerts and sheets presented over the root now, bottom first.
+    QList<AlertController*> presentedAlerts() const {
+        QList<AlertController*> alerts;
+        for (ViewController* c = window() ? window()->rootViewController() : nullptr; c; c = c->presentedViewController())
+            if (auto* alert = qobject_cast<AlertController*>(c)) alerts.append(alert);
+        return alerts;
+    }
+
+    static bool hasRow(const MainViewController* screen, const QString& identifier) {
+        for (const PresentationRow& row : screen->presentation.rows)
+            if (row.identifier == identifier) return true;
+        return false;
+    }
+
+    static std::optional<WeatherCellPresentation> header(const MainViewController* screen) {
+        for (const PresentationRow& row : screen->presentation.rows)
+            if (const auto* h = row.as<WeatherCellPresentation>()) return *h;
+        return std::nullopt;
+    }
+
+    QTemporaryDir dir;
+    SampleServices services;
+    QVariantMap info;
+    std::unique_ptr<AppDelegate> appDelegate;
+};
+
+}  // namespace kestrova::testing

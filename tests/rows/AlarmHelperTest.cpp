@@ -325,10 +325,13 @@ TEST_F(AlarmHelperTest, EveningReminderKeepsItsClockTimeAcrossADaylightSavingCha
     EXPECT_EQ(list[0].first, double(QDateTime(QDate(2024, 3, 11), QTime(0, 0), Qt::UTC).toSecsSinceEpoch()));
 }
 
-TEST_F(AlarmHelperTest, InitPushCancelsEveryScheduledReminder) {
+TEST_F(AlarmHelperTest, InitPushShowsMissedRemindersAndCancelsTheRest) {
     center->add({"", now + 100, "UTC", "", "old", "", "", 0});
+    center->add({"", now - 3600, "UTC", "", "missed while closed", "", "", 0});
     PushManager::initPush();
     EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+    ASSERT_EQ(center->deliveredNotifications().size(), 1);
+    EXPECT_EQ(center->deliveredNotifications()[0].request.body, "missed while closed");
     EXPECT_FALSE(PushManager::scheduleLocalPush("late", Date{now - 1}));
     EXPECT_TRUE(PushManager::scheduleLocalPush("on time", Date{now}));
     EXPECT_EQ(pending(), (QList<std::pair<double, QString>>{{now, "on time"}}));

@@ -97,8 +97,11 @@ TEST_F(NotificationStoreTest, ReminderMissedWhileClosedIsDeliveredOnceAtStart) {
     auto first = makeCenter();
     QSignalSpy spy(first.get(), &UserNotificationCenter::notificationDelivered);
     first->startDelivery();
-    ASSERT_TRUE(spy.wait(2000));
+    EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(shown, QStringList{"missed"});
+    first->startDelivery();
+    QTest::qWait(50);
+    EXPECT_EQ(spy.count(), 1);
     first.reset();
 
     auto second = makeCenter();

@@ -138,8 +138,10 @@ int UserNotificationCenter::deliverDueRequests() {
 }
 
 void UserNotificationCenter::startDelivery() {
-    delivering = true;
-    timer.start(0);
+    if (delivering) return;
+    // At once, so reminders missed while the application was closed are shown before the
+    // caller goes on (the forecast screen cancels the pending ones right after).
+    deliverDueRequests();
 }
 
 void UserNotificationCenter::armTimer() {

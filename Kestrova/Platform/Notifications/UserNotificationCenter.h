@@ -57,7 +57,7 @@ public:
     // Returns the number delivered.
     int deliverDueRequests();
     // Starts timed delivery: due requests (also those missed while not running) are
-    // delivered on the next turn of the event loop.
+    // delivered now, later ones when their time comes.
     void startDelivery();
     const ReminderStore& store() const { return reminders; }
 

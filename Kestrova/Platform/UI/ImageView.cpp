@@ -12,6 +12,7 @@ ImageView::ImageView(const Image& image, QWidget* parent) : View(parent), pictur
 
 void ImageView::setImage(const Image& image) {
     picture = image;
+    raster = QImage();
     update();
 }
 
@@ -40,9 +41,18 @@ QRectF ImageView::contentRect(const QSizeF& natural, const QRectF& b, ContentMod
 
 void ImageView::draw(QPainter& painter, const QRectF& rect) {
     if (picture.isNull()) return;
+    const QRectF target = contentRect(picture.size(), rect, mode);
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QSize pixels = (target.size() * dpr).toSize();
+    const QColor tint = picture.renderingMode() == Image::RenderingMode::AlwaysTemplate ? tintColor() : QColor();
+    if (raster.size() != pixels || rasterTint != tint) {
+        raster = picture.rendered(pixels, tint);
+        raster.setDevicePixelRatio(dpr);
+        rasterTint = tint;
+    }
     painter.save();
     if (mode == ContentMode::ScaleAspectFill || mode == ContentMode::Center) painter.setClipRect(rect);
-    picture.paint(painter, contentRect(picture.size(), rect, mode), tintColor());
+    painter.drawImage(target.topLeft(), raster);
     painter.restore();
 }
 

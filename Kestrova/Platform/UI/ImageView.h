@@ -28,6 +28,10 @@ protected:
 private:
     Image picture;
     ContentMode mode = ContentMode::ScaleToFill;
+    // The picture rasterized at the last size and tint: vector pictures cost much more
+    // to draw than to copy.
+    QImage raster;
+    QColor rasterTint;
 };
 
 }  // namespace kestrova

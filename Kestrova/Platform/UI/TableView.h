@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Platform/UI/IndexPath.h"
+#include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/ReuseQueue.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -12,7 +13,7 @@
 namespace kestrova {
 
 class TableView;
-class RefreshControl;
+
 
 class TableViewDataSource {
 public:

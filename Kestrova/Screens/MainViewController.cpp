@@ -5,6 +5,7 @@
 #include "Core/ProductVariant.h"
 #include "Data/CalculationMethod.h"
 #include "Data/SavedCities.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Fonts.h"
 #include "Platform/Foundation/Localization.h"
@@ -18,6 +19,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/StackView.h"
@@ -96,7 +98,7 @@ void MainViewController::loadView() {
     bar->setSpacing(8);
     bar->setAlignment(StackAlignment::Fill);
     root->addSubview(bar);
-    bar->setAnchors(makeAnchors(16, 16, topBarTop, std::nullopt, std::nullopt, topBarHeight));
+    bar->setAnchors(makeAnchors(16, std::nullopt, topBarTop, std::nullopt, std::nullopt, topBarHeight));
 
     auto* alarm = Button::withType(ButtonType::Custom);
     alarm->setTitleColor(Qt::white);
@@ -106,6 +108,23 @@ void MainViewController::loadView() {
     alarm->addTarget(ControlEvent::TouchUpInside, [this] { setAlarm(); }, this);
     bar->addArrangedSubview(alarm);
     alarmButton = alarm;
+
+    // The run command without keys shows the sample services' answers; say so.
+    const QVariant sample = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("SampleData"));
+    if (sample.toBool() || sample.toString() == QLatin1String("1")) {
+        auto* note = new Label(L("Sample data"));
+        note->setFont(appFont(12));
+        note->setTextColor(QColor(255, 255, 255, 170));
+        note->setTextAlignment(TextAlignment::Center);
+        note->setBorderWidth(1);
+        note->setBorderColor(QColor(255, 255, 255, 90));
+        note->setCornerRadius(10);
+        root->addSubview(note);
+        // In the free band above the top bar, where a phone shows its status bar.
+        Anchors anchors = makeAnchors(std::nullopt, std::nullopt, 14, std::nullopt, 120, 20);
+        anchors.centerX = 0;
+        note->setAnchors(anchors);
+    }
 
     auto* banner = new View;
     banner->setBackgroundColor(Qt::transparent);

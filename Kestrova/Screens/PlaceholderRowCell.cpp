@@ -4,20 +4,31 @@
 #include <cmath>
 
 #include "Platform/Foundation/Fonts.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Label.h"
 
 namespace kestrova {
 
 namespace {
 
+// Keeps a run of numbers and units in reading order inside an Arabic line.
+QString leftToRight(const QString& run) { return QChar(0x202A) + run + QChar(0x202C); }
+
 constexpr qreal cardInsetX = 12;
 constexpr qreal cardInsetY = 6;
 constexpr qreal padding = 14;
+constexpr qreal lineGap = 3;
 
 QString degrees(std::optional<float> value) {
     if (!value) return QStringLiteral("°");
-    // Whole degrees, halves away from zero.
-    return QString::number(qint64(std::round(double(*value)))) + QStringLiteral("°");
+    // Whole degrees, halves away from zero; the sign stays after the number in Arabic too.
+    return leftToRight(QString::number(qint64(std::round(double(*value)))) + QStringLiteral("°"));
+}
+
+// One strip item stays together on its line and in the interface's reading order.
+QString unbroken(QString text) {
+    const QChar embedding = Localization::isRightToLeft() ? QChar(0x202B) : QChar(0x202A);
+    return embedding + text.replace(QLatin1Char(' '), QChar(0x00A0)) + QChar(0x202C);
 }
 
 QString joined(const QStringList& parts, const QString& separator) {
@@ -32,8 +43,7 @@ QString joined(const QStringList& parts, const QString& separator) {
 PlaceholderRowCell::PlaceholderRowCell(QWidget* parent)
     : TableViewCell(TableViewCellStyle::Default, QString(), parent),
       card(new View),
-      kindLabel(new Label),
-      textLabelView(new Label) {
+      kindLabel(new Label) {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(TableViewCellSelectionStyle::None);
     setSeparatorColor(QColor());
@@ -47,22 +57,32 @@ PlaceholderRowCell::PlaceholderRowCell(QWidget* parent)
     kindLabel->setTextColor(QColor(255, 255, 255, 150));
     kindLabel->setTextAlignment(TextAlignment::Natural);
     card->addSubview(kindLabel);
-
-    textLabelView->setFont(appFont(16));
-    textLabelView->setTextColor(Qt::white);
-    textLabelView->setTextAlignment(TextAlignment::Natural);
-    textLabelView->setNumberOfLines(0);
-    card->addSubview(textLabelView);
 }
 
 void PlaceholderRowCell::configure(const QString& identifier, const QString& mainText) {
     kindLabel->setText(identifier);
-    textLabelView->setText(mainText.isEmpty() ? QStringLiteral("—") : mainText);
+    text = mainText.isEmpty() ? QStringLiteral("—") : mainText;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    while (lineLabels.size() > lines.size()) delete lineLabels.takeLast();
+    while (lineLabels.size() < lines.size()) {
+        auto* label = new Label;
+        label->setTextAlignment(TextAlignment::Natural);
+        label->setNumberOfLines(0);
+        label->setLineBreakMode(LineBreakMode::WordWrap);
+        card->addSubview(label);
+        lineLabels.append(label);
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Label* label = lineLabels[i];
+        label->setFont(appFont(i == 0 ? 17 : 13));
+        label->setTextColor(i == 0 ? QColor(Qt::white) : QColor(255, 255, 255, 215));
+        label->setText(lines[i]);
+    }
     setNeedsLayout();
 }
 
 QString PlaceholderRowCell::shownIdentifier() const { return kindLabel->text(); }
-QString PlaceholderRowCell::shownText() const { return textLabelView->text(); }
+QString PlaceholderRowCell::shownText() const { return text; }
 
 void PlaceholderRowCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
@@ -70,14 +90,18 @@ void PlaceholderRowCell::layoutSubviews() {
     card->setFrame(cardFrame);
     const qreal width = cardFrame.width() - 2 * padding;
     kindLabel->setFrame(QRectF(padding, padding - 4, width, 16));
-    const QSizeF textSize = textLabelView->sizeThatFits(QSizeF(width, 1000));
-    textLabelView->setFrame(QRectF(padding, padding + 14, width, std::max<qreal>(textSize.height(), 22)));
+    qreal y = padding + 16;
+    for (Label* label : lineLabels) {
+        const qreal height = std::ceil(label->sizeThatFits(QSizeF(width, 1000)).height());
+        label->setFrame(QRectF(padding, y, width, height));
+        y += height + lineGap;
+    }
 }
 
 QSizeF PlaceholderRowCell::sizeThatFits(const QSizeF& size) const {
-    const qreal width = size.width() - 2 * cardInsetX - 2 * padding;
-    const QSizeF textSize = textLabelView->sizeThatFits(QSizeF(std::max<qreal>(width, 40), 1000));
-    const qreal height = 2 * cardInsetY + padding + 14 + std::max<qreal>(textSize.height(), 22) + padding;
+    const qreal width = std::max<qreal>(size.width() - 2 * cardInsetX - 2 * padding, 40);
+    qreal height = 2 * cardInsetY + padding + 16 + padding;
+    for (const Label* label : lineLabels) height += std::ceil(label->sizeThatFits(QSizeF(width, 1000)).height()) + lineGap;
     return QSizeF(size.width(), std::ceil(height));
 }
 
@@ -87,7 +111,8 @@ QString PlaceholderRowCell::mainText(const PresentationRow& row, const QString& 
         QString line = joined({place, header->temp ? degrees(header->temp) : QString()}, QStringLiteral("  "));
         const QString second = joined({header->description.value_or(QString()),
                                        header->tempMax || header->tempMin
-                                           ? degrees(header->tempMin) + QStringLiteral(" / ") + degrees(header->tempMax)
+                                           ? leftToRight(degrees(header->tempMin) + QStringLiteral(" / ") +
+                                                         degrees(header->tempMax))
                                            : QString()},
                                       QStringLiteral(" · "));
         return joined({line, second, header->date.value_or(QString()), header->nextPrayer.value_or(QString())},
@@ -97,23 +122,24 @@ QString PlaceholderRowCell::mainText(const PresentationRow& row, const QString& 
         QStringList items;
         for (const TimeCollectionCellPresentation& item : strip->sections.value_or(QList<TimeCollectionCellPresentation>{})) {
             if (item.prayTime)
-                items.append(*item.prayTime + QLatin1Char(' ') + item.time.value_or(QStringLiteral("-")));
+                items.append(unbroken(*item.prayTime + QLatin1Char(' ') + item.time.value_or(QStringLiteral("-"))));
             else
-                items.append(item.time.value_or(QStringLiteral("-")) + QLatin1Char(' ') + degrees(item.temp));
+                items.append(unbroken(item.time.value_or(QStringLiteral("-")) + QLatin1Char(' ') + degrees(item.temp)));
             if (items.size() == 6) break;
         }
         return joined({strip->title.value_or(QString()), items.join(QStringLiteral("  ·  "))}, QStringLiteral("\n"));
     }
     if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
         if (!sun->windSpeed) return QString();
-        return QString::number(double(*sun->windSpeed), 'f', 1) + QStringLiteral(" m/s") +
-               (sun->windDirectionDegree ? QStringLiteral("  ") + QString::number(*sun->windDirectionDegree) + QStringLiteral("°")
-                                         : QString());
+        return leftToRight(QString::number(double(*sun->windSpeed), 'f', 1) + QStringLiteral(" m/s") +
+                           (sun->windDirectionDegree
+                                ? QStringLiteral("  ") + QString::number(*sun->windDirectionDegree) + QStringLiteral("°")
+                                : QString()));
     }
     if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
         QStringList days;
         for (const DailyWeather& day : ranges->days) {
-            days.append(degrees(day.tempMin) + QStringLiteral("–") + degrees(day.tempMax));
+            days.append(leftToRight(degrees(day.tempMin) + QStringLiteral("–") + degrees(day.tempMax)));
             if (days.size() == 5) break;
         }
         return days.join(QStringLiteral("  "));

@@ -21,9 +21,9 @@ public:
     QString shownIdentifier() const;
     QString shownText() const;
 
-    // The text that stands for a row's record (the header's place name and temperature, a
-    // strip's title, the cities' names, ...). The header uses the chosen city's name when
-    // one is given.
+    // The text that stands for a row's record, in lines (the header's place name and
+    // temperature, a strip's title and items, the cities' names, ...). The header uses the
+    // chosen city's name when one is given.
     static QString mainText(const PresentationRow& row, const QString& selectedCityName = QString());
 
     void layoutSubviews() override;
@@ -32,7 +32,9 @@ public:
 private:
     View* card;
     Label* kindLabel;
-    Label* textLabelView;
+    // One label a line of the main text: the first larger, the others as details.
+    QList<Label*> lineLabels;
+    QString text;
 };
 
 }  // namespace kestrova

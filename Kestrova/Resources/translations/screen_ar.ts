@@ -11,5 +11,6 @@
     <message><source>Device Language</source><translation>لغة الجهاز</translation></message>
     <message><source>Search</source><translation>بحث</translation></message>
     <message><source>Search for city weather</source><translation>ابحث عن طقس مدينة</translation></message>
+    <message><source>Sample data</source><translation>بيانات تجريبية</translation></message>
 </context>
 </TS>

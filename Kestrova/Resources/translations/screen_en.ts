@@ -11,5 +11,6 @@
     <message><source>Device Language</source><translation>Device Language</translation></message>
     <message><source>Search</source><translation>Search</translation></message>
     <message><source>Search for city weather</source><translation>Search for city weather</translation></message>
+    <message><source>Sample data</source><translation>Sample data</translation></message>
 </context>
 </TS>

@@ -19,8 +19,11 @@ public:
     QStringList actions;
     QVariantMap hints;
     int calls = 0;
+    QStringList capabilities{"body", "body-markup", "actions"};
 
 public slots:
+    QStringList GetCapabilities() { return capabilities; }
+
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summaryText,
                 const QString& bodyText, const QStringList& actionList, const QVariantMap& hintMap,
                 int timeout) {
@@ -81,6 +84,26 @@ TEST_F(DesktopNotifierTest, SendsTheReminderToTheNotificationService) {
     EXPECT_EQ(fake.summary, "Kestrova");
     EXPECT_EQ(fake.actions, (QStringList{"default", "Show"}));
     EXPECT_TRUE(fake.hints.contains("sound-name"));
+}
+
+TEST_F(DesktopNotifierTest, ForecastTextIsEscapedOnlyForAServiceThatReadsMarkup) {
+    QDBusConnection service = QDBusConnection::connectToBus(address, "service");
+    FakeNotificationService fake;
+    ASSERT_TRUE(service.registerObject(DesktopNotifier::objectPath, &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(DesktopNotifier::serviceName));
+    NotificationRequest request;
+    request.body = "Rain & <a href=\"file:///etc\">wind</a>";
+
+    DesktopNotifier markup(QDBusConnection::connectToBus(address, "client"));
+    EXPECT_TRUE(markup.notify(request));
+    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 1, 5000);
+    EXPECT_EQ(fake.body, "Rain &amp; &lt;a href=&quot;file:///etc&quot;&gt;wind&lt;/a&gt;");
+
+    fake.capabilities = {"body"};
+    DesktopNotifier plain(QDBusConnection::connectToBus(address, "client"));
+    EXPECT_TRUE(plain.notify(request));
+    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 2, 5000);
+    EXPECT_EQ(fake.body, request.body);
 }
 
 TEST_F(DesktopNotifierTest, WithoutTheServiceTheReminderIsOnlyLogged) {

@@ -24,22 +24,48 @@ bool DesktopNotifier::notify(const NotificationRequest& request) {
         qInfo().noquote() << "notification (no desktop notification service):" << request.body;
         return false;
     }
+    if (state->markupBodies) {
+        send(connection, request, *state->markupBodies);
+        return true;
+    }
+    // The first notification waits for the service's capabilities, asked without blocking.
+    state->waiting.append(request);
+    if (state->asking) return true;
+    state->asking = true;
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, "GetCapabilities");
+    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(ask));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [s = state, bus = connection](QDBusPendingCallWatcher* w) {
+                         QDBusPendingReply<QStringList> reply = *w;
+                         // Without an answer, escape: at worst a few entities show.
+                         s->markupBodies = reply.isError() || reply.value().contains("body-markup");
+                         s->asking = false;
+                         const QList<NotificationRequest> list = std::move(s->waiting);
+                         s->waiting.clear();
+                         for (const NotificationRequest& r : list) send(bus, r, *s->markupBodies);
+                         w->deleteLater();
+                     });
+    return true;
+}
+
+void DesktopNotifier::send(QDBusConnection connection, const NotificationRequest& request, bool markup) {
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, "Notify");
     QStringList actions;
     if (!request.action.isEmpty()) actions << "default" << request.action;
     QVariantMap hints;
     if (!request.sound.isEmpty()) hints.insert("sound-name", "message-new-instant");
     const QString title = request.title.isEmpty() ? QCoreApplication::applicationName() : request.title;
-    call << QCoreApplication::applicationName() << uint(0) << QString() << title << request.body << actions
-         << hints << int(-1);
-    // Asynchronous, so a slow notification service never stalls the interface.
+    // The body is forecast text from a web service; read as markup it could carry links or images.
+    const QString body = markup ? request.body.toHtmlEscaped() : request.body;
+    call << QCoreApplication::applicationName() << uint(0) << QString() << title << body << actions << hints
+         << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher* w) {
         QDBusPendingReply<uint> reply = *w;
         if (reply.isError()) qWarning().noquote() << "notification not shown:" << reply.error().message();
         w->deleteLater();
     });
-    return true;
 }
 
 }  // namespace kestrova

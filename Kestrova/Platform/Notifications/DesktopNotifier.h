@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QString>
+#include <memory>
+#include <optional>
 
 #include "Platform/Notifications/NotificationRequest.h"
 
@@ -9,7 +12,7 @@ namespace kestrova {
 
 // Shows a notification through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus). Without that service the
-// notification is only written to the console.
+// notification is only written to the console. Nothing here blocks on the service.
 class DesktopNotifier {
 public:
     static constexpr const char* serviceName = "org.freedesktop.Notifications";
@@ -25,7 +28,16 @@ public:
     virtual bool notify(const NotificationRequest& request);
 
 private:
+    // Shared with the pending capability question, which may outlive the notifier.
+    struct State {
+        std::optional<bool> markupBodies;  // whether the service reads bodies as markup
+        bool asking = false;
+        QList<NotificationRequest> waiting;
+    };
+    static void send(QDBusConnection connection, const NotificationRequest& request, bool markup);
+
     QDBusConnection connection;
+    std::shared_ptr<State> state = std::make_shared<State>();
 };
 
 }  // namespace kestrova

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-positioning-dev libqt6positioning6-plugins
   qt6-sensors-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev libqt6svg6
   qt6-qpa-plugins libicu-dev libplist-dev libplist++-dev librlottie-dev libcpp-httplib-dev libssl-dev
-  fonts-noto-core libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev
+  fonts-noto-core fonts-symbola libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev
   xvfb xauth dbus
 )
 missing=()

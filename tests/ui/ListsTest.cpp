@@ -2,6 +2,7 @@
 // and the mirrored flow layout.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -142,6 +143,19 @@ TEST_F(TableFixture, ATapSelectsTheRowUnderIt) {
     EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
 }
 
+// A drag to fixed places on the screen delivered to the pressed widget, which may move
+// under the pointer as the content scrolls.
+void drag(QWidget* pressed, QPoint from, QPoint to, int steps = 15) {
+    const QPoint start = pressed->mapToGlobal(from);
+    const QPoint end = pressed->mapToGlobal(to);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = start + (end - start) * i / steps;
+        QTest::mouseMove(pressed, pressed->mapFromGlobal(at));
+    }
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, pressed->mapFromGlobal(end));
+}
+
 void wheel(QWidget* w, int notches) {
     for (int i = 0; i < std::abs(notches); ++i) {
         QWheelEvent e(QPointF(100, 100), w->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
@@ -180,10 +194,7 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
     EXPECT_EQ(fired, 1);
 
     // A drag past the top is a new pull.
-    QWidget* cell = table.cellForRowAt({0, 0});
-    QTest::mousePress(cell, Qt::LeftButton, {}, QPoint(100, 10));
-    for (int y = 20; y <= 300; y += 20) QTest::mouseMove(cell, QPoint(100, y));
-    QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(100, 300));
+    drag(table.cellForRowAt({0, 0}), QPoint(100, 10), QPoint(100, 300));
     EXPECT_EQ(fired, 2);
     // Ending at once while the content is still pulled down does not fire again.
     refresh->endRefreshing();
@@ -195,6 +206,7 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
 
 class Item : public CollectionViewCell {};
 
+
 struct Items : CollectionViewDataSource, CollectionViewDelegate {
     int count = 0;
     QSizeF size{100, 50};
@@ -204,6 +216,65 @@ struct Items : CollectionViewDataSource, CollectionViewDelegate {
     }
     std::optional<QSizeF> sizeForItemAt(CollectionView*, const IndexPath&) override { return size; }
 };
+
+// A strip of items in the first row of a table, as the forecast screen has.
+TEST_F(TableFixture, PullsAndWheelsOverAHorizontalStripMoveTheTable) {
+    rows.heights = QList<qreal>(10, 120);
+    table.reloadData();
+    auto* refresh = new RefreshControl();
+    int fired = 0;
+    refresh->addTarget(ControlEvent::ValueChanged, [&] { ++fired; });
+    table.setRefreshControl(refresh);
+
+    Items items;
+    items.count = 12;
+    auto* strip = new CollectionView();
+    strip->registerClass<Item>("Cell");
+    strip->collectionViewLayout()->scrollDirection = ScrollDirection::Horizontal;
+    strip->setDataSource(&items);
+    strip->setDelegate(&items);
+    table.cellForRowAt({0, 0})->contentView()->addSubview(strip);
+    strip->setFrame(QRectF(0, 10, 320, 100));
+    strip->reloadData();
+    uitest::flushLayout();
+    QWidget* item = strip->cellForItemAt({0, 0});
+    ASSERT_NE(item, nullptr);
+
+    // Sideways: the strip scrolls, the table stays.
+    drag(item, QPoint(200, 20), QPoint(20, 20));
+    EXPECT_DOUBLE_EQ(strip->contentOffset().x(), 180);
+    EXPECT_DOUBLE_EQ(table.contentOffset().y(), 0);
+
+    // Down: the table is pulled and refreshes; the strip does not move up or down.
+    item = strip->cellForItemAt(strip->indexPathsForVisibleItems().front());
+    drag(item, QPoint(20, 5), QPoint(25, 305));
+    EXPECT_EQ(fired, 1);
+    EXPECT_DOUBLE_EQ(strip->contentOffset().y(), 0);
+    refresh->endRefreshing();
+    QTest::qWait(450);
+
+    // A plain wheel over the strip is not the strip's: it goes on up to the table. (Qt hands
+    // only the platform's own wheel events up the parents, so the test walks them itself.)
+    const QPoint global = item->mapToGlobal(QPoint(30, 30));
+    QWidget* took = nullptr;
+    for (QWidget* w = item; w && !took; w = w->parentWidget()) {
+        QWheelEvent down(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &down);
+        if (down.isAccepted()) took = w;
+    }
+    EXPECT_EQ(took, &table);
+    EXPECT_GT(table.contentOffset().y(), 0);
+    // With shift it turns sideways and the strip takes it.
+    QWheelEvent sideways(QPointF(30, 30), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                         Qt::NoScrollPhase, false);
+    const qreal before = strip->contentOffset().x();
+    QApplication::sendEvent(strip, &sideways);
+    EXPECT_TRUE(sideways.isAccepted());
+    EXPECT_GT(strip->contentOffset().x(), before);
+    strip->setDataSource(nullptr);
+    strip->setDelegate(nullptr);
+}
 
 TEST(CollectionView, FlowLayoutMirrorsInARightToLeftInterface) {
     struct Case {

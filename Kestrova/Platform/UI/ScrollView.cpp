@@ -35,8 +35,7 @@ bool ScrollView::scrollsHorizontally() const {
 }
 
 bool ScrollView::scrollsVertically() const {
-    return alwaysBounceVertical || contentSz.height() + inset.top() + inset.bottom() + extraTopInset() > height() ||
-           !scrollsHorizontally();
+    return alwaysBounceVertical || contentSz.height() + inset.top() + inset.bottom() + extraTopInset() > height();
 }
 
 QPointF ScrollView::minimumContentOffset() const { return {-inset.left(), -inset.top() - extraTopInset()}; }
@@ -143,10 +142,12 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
     }
     QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * 48.0
                                                  : QPointF(event->pixelDelta());
-    if (!scrollsVertically() && delta.x() == 0) delta = QPointF(delta.y(), 0);
+    // Shift turns a vertical wheel sideways, as desktop wheels do.
+    if ((event->modifiers() & Qt::ShiftModifier) && delta.x() == 0) delta = QPointF(delta.y(), 0);
     if (!scrollsHorizontally()) delta.setX(0);
     if (!scrollsVertically()) delta.setY(0);
     if (delta.isNull()) {
+        // Not this view's direction: the enclosing scroll view (the table under a strip) takes it.
         event->ignore();
         return;
     }
@@ -184,13 +185,39 @@ void ScrollView::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+ScrollView* ScrollView::enclosingScrollView() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* s = qobject_cast<ScrollView*>(w)) return s;
+    return nullptr;
+}
+
 void ScrollView::mouseMoveEvent(QMouseEvent* event) {
-    if (!pressed || !scrollEnabled) {
+    if (forwardTo) {
+        forwardTo->mouseMoveEvent(event);
+        return;
+    }
+    if (!pressed) {
         event->ignore();
         return;
     }
     const QPointF moved = event->globalPosition() - pressPos;
     if (!dragging && std::hypot(moved.x(), moved.y()) < 6) return;
+    if (!dragging) {
+        // A drag across this view's direction (or any drag while it cannot scroll) belongs to
+        // the enclosing scroll view: a vertical pull on a strip scrolls the table.
+        const bool vertical = std::abs(moved.y()) > std::abs(moved.x());
+        const bool mine = scrollEnabled && (vertical ? scrollsVertically() : scrollsHorizontally());
+        if (!mine) {
+            if (ScrollView* outer = enclosingScrollView()) {
+                forwardTo = outer;
+                outer->pressed = true;
+                outer->pressPos = pressPos;
+                outer->pressOffset = outer->offset;
+                outer->mouseMoveEvent(event);
+            }
+            return;
+        }
+    }
     beginDrag();
     QPointF wanted = pressOffset - moved;
     if (!scrollsHorizontally()) wanted.setX(pressOffset.x());
@@ -199,6 +226,13 @@ void ScrollView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
+    if (forwardTo) {
+        QPointer<ScrollView> outer = forwardTo;
+        forwardTo = nullptr;
+        pressed = false;
+        outer->mouseReleaseEvent(event);
+        return;
+    }
     if (!pressed) {
         event->ignore();
         return;

@@ -52,7 +52,8 @@ public:
     bool isPagingEnabled = false;
     bool showsVerticalScrollIndicator = true;
     bool showsHorizontalScrollIndicator = true;
-    bool isDragging() const { return dragging; }
+    // Dragging now, by this view or (forwarded) by an enclosing one.
+    bool isDragging() const { return dragging || forwardTo; }
 
     ScrollViewDelegate* delegate() const { return scrollDelegate; }
     void setScrollDelegate(ScrollViewDelegate* delegate) { scrollDelegate = delegate; }
@@ -84,6 +85,7 @@ protected:
 private:
     void applyOffset(const QPointF& offset);
     void fitContentView();
+    ScrollView* enclosingScrollView() const;
     QPointF rubberBand(const QPointF& wanted) const;
     void beginDrag();
     void endDrag();
@@ -102,6 +104,7 @@ private:
     QVariantAnimation animation;
     QPointF animTarget;
     ScrollViewDelegate* scrollDelegate = nullptr;
+    QPointer<ScrollView> forwardTo;  // the enclosing view that took over this press's drag
     QElapsedTimer indicatorShown;
 };
 

@@ -170,6 +170,17 @@ TEST_F(ScreenFixture, CustomPresentationPlacesTheSheetAndATapOnTheBlurDismissesI
     EXPECT_TRUE(mask.contains(QPointF(1, 479)));
     EXPECT_TRUE(mask.contains(QPointF(399, 479)));
 
+    // A larger window: the sheet follows, and its corner mask follows its new bounds rather
+    // than the ones it had when the mask was taken.
+    window->resize(500, 900);
+    uitest::flushLayout();
+    EXPECT_EQ(sheet->view()->frame(), QRectF(0, 360, 500, 540));
+    EXPECT_TRUE(sheet->view()->maskPath().contains(QPointF(499, 539)));
+    EXPECT_TRUE(sheet->view()->maskPath().contains(QPointF(450, 10)));
+    EXPECT_FALSE(sheet->view()->maskPath().contains(QPointF(499, 1)));
+    window->resize(400, 800);
+    uitest::flushLayout();
+
     // A tap inside the sheet does not reach the blur's recognizer.
     QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(200, 200));
     EXPECT_EQ(pc->dismissTaps, 0);

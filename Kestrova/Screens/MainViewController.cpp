@@ -24,15 +24,12 @@
 #include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/Window.h"
-#if __has_include("Screens/DisplayHelpers.h")
 #include "Screens/DisplayHelpers.h"
-#define KESTROVA_HAS_DISPLAY_HELPERS 1
-#endif
 #include "Screens/LayoutAnchors.h"
 #include "Screens/NightSkyView.h"
 #include "Screens/PlaceholderRowCell.h"
+#include "Screens/PresentationController.h"
 #include "Screens/PushManager.h"
-#include "Platform/UI/PresentationController.h"
 
 namespace kestrova {
 
@@ -171,9 +168,7 @@ void MainViewController::viewWillAppear(bool animated) {
 
 void MainViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
-#ifdef KESTROVA_HAS_DISPLAY_HELPERS
     applyAppFont(view());
-#endif
 }
 
 void MainViewController::logLaunchCount() {
@@ -365,7 +360,7 @@ PresentationController* MainViewController::presentationControllerForPresented(V
                                                                                 ViewController* presenting,
                                                                                 ViewController* source) {
     Q_UNUSED(source);
-    return new SheetPresentationController(presented, presenting);
+    return new screens::PresentationController(presented, presenting);
 }
 
 // MARK: table

@@ -5,6 +5,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/StackView.h"
 #include "Screens/AlarmHelper.h"
+#include "Screens/PresentationController.h"
 #include "Screens/SearchViewController.h"
 #include "ScreenTestSupport.h"
 
@@ -220,6 +221,26 @@ TEST_F(SheetsTest, TheNextPrayerTapScrollsOnlyToAPrayerRowThatExists) {
     screen->presentation.prayerIndex = 40;
     screen->weatherCellDidTapNextPrayer(nullptr);
     EXPECT_EQ(screen->tableView->targetContentOffset().y(), 0.0);
+}
+
+TEST_F(SheetsTest, WithAPrayerRowTheNextPrayerTapScrollsItTowardsTheMiddle) {
+    useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
+    MainViewController* screen = launch();
+    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    ASSERT_EQ(screen->presentation.prayerIndex, 4);
+    screen->weatherCellDidTapNextPrayer(nullptr);
+    EXPECT_GT(screen->tableView->targetContentOffset().y(), 0.0);
+    ASSERT_TRUE(waitFor([&] { return screen->tableView->contentOffset().y() > 0; }));
+}
+
+TEST_F(SheetsTest, ACustomPresentationGetsTheSheetController) {
+    MainViewController* screen = launch();
+    ViewController presented;
+    std::unique_ptr<PresentationController> sheet(
+        screen->presentationControllerForPresented(&presented, screen, nullptr));
+    ASSERT_NE(dynamic_cast<screens::PresentationController*>(sheet.get()), nullptr);
+    EXPECT_EQ(sheet->presentedViewController(), &presented);
+    EXPECT_EQ(sheet->presentingViewController(), screen);
 }
 
 }  // namespace

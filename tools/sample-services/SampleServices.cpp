@@ -702,6 +702,9 @@ bool SampleServices::start(int port) {
     }
     d->running = true;
     d->listener = std::thread([this] { d->server.listen_after_bind(); });
+    // httplib's stop() does nothing before the accept loop runs, so a quick start-stop
+    // would leave the listener running for ever: wait for it.
+    for (int i = 0; i < 25000 && !d->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
     return true;
 }
 

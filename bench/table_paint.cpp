@@ -158,11 +158,17 @@ void BM_TableFullRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.counters["cells"] = cells;
-    if (!qEnvironmentVariableIsEmpty("KESTROVA_BENCH_PNG")) frame.save(qEnvironmentVariable("KESTROVA_BENCH_PNG"));
+    if (!qEnvironmentVariableIsEmpty("KESTROVA_BENCH_PNG"))
+        frame.save(qEnvironmentVariable("KESTROVA_BENCH_PNG"));
     table->setDataSource(nullptr);
     table->setDelegate(nullptr);
 }
-BENCHMARK(BM_TableFullRepaint)->Args({10, 0})->Args({20, 0})->Args({10, 1})->Args({20, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFullRepaint)
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Args({10, 1})
+    ->Args({20, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

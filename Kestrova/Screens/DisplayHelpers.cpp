@@ -19,7 +19,8 @@ QString latinDigitsLocale() { return Locale::withLatinDigits(Locale::currentIden
 
 void applyFontTree(QWidget* view) {
     if (auto* label = qobject_cast<Label*>(view)) {
-        if (std::optional<QFont> font = fontNamed(QString::fromLatin1(kAppFontName), fontPointSize(label->font())))
+        if (std::optional<QFont> font =
+                fontNamed(QString::fromLatin1(kAppFontName), fontPointSize(label->font())))
             label->setFont(*font);
     }
     for (QObject* child : view->children())
@@ -95,7 +96,7 @@ QString windDirectionName(qint64 d) {
         const char* name;
     };
     static constexpr Sector sectors[] = {
-        {12, 34, "NNE"},   {35, 56, "NE"},   {57, 79, "ENE"},   {80, 101, "E"},   {102, 123, "ESE"},
+        {12, 34, "NNE"},   {35, 56, "NE"},    {57, 79, "ENE"},   {80, 101, "E"},    {102, 123, "ESE"},
         {124, 146, "SE"},  {147, 169, "SSE"}, {170, 191, "S"},   {192, 214, "SSW"}, {215, 236, "SW"},
         {237, 258, "WSW"}, {259, 281, "W"},   {282, 304, "WNW"}, {305, 326, "NW"},  {327, 349, "NNW"},
     };

@@ -28,7 +28,8 @@ TEST(Button, TitlesFallBackToTheNormalStateAndTapsSendTouchUpInside) {
 
     int taps = 0;
     QObject context;
-    button.addTarget(ControlEvent::TouchUpInside, [&] { ++taps; }, &context);
+    button.addTarget(
+        ControlEvent::TouchUpInside, [&] { ++taps; }, &context);
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(button.currentTitle(), "Pressed");
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(10, 10));
@@ -47,7 +48,8 @@ TEST(Button, TitlesFallBackToTheNormalStateAndTapsSendTouchUpInside) {
     int late = 0;
     {
         QObject gone;
-        button.addTarget(ControlEvent::TouchUpInside, [&] { ++late; }, &gone);
+        button.addTarget(
+            ControlEvent::TouchUpInside, [&] { ++late; }, &gone);
     }
     button.sendActions(ControlEvent::TouchUpInside);
     EXPECT_EQ(late, 0);
@@ -85,8 +87,8 @@ TEST(PickerView, RowsAreClampedAndUserMovesAreReported) {
     QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(50, 108 + int(PickerView::rowHeight)));
     EXPECT_EQ(picker.selectedRowInComponent(0), 7);
     // A wheel notch up over the middle column.
-    QWheelEvent up(QPointF(150, 108), picker.mapToGlobal(QPointF(150, 108)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(150, 108), picker.mapToGlobal(QPointF(150, 108)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&picker, &up);
     EXPECT_EQ(picker.selectedRowInComponent(1), 10);
     EXPECT_EQ(clock.picked, (QList<std::pair<int, int>>{{7, 0}, {10, 1}}));

@@ -50,10 +50,8 @@ bool hasOnlyLatinDigits(const QString& s) {
 }
 
 const Device kEnglishDevices[] = {
-    {"en", "en_US", "UTC"},
-    {"en", "en_US", "America/New_York"},
-    {"en", "en_US", "Asia/Tokyo"},
-    {"en", "en_US", "Pacific/Kiritimati"},
+    {"en", "en_US", "UTC"},           {"en", "en_US", "America/New_York"},
+    {"en", "en_US", "Asia/Tokyo"},    {"en", "en_US", "Pacific/Kiritimati"},
     {"en", "en_GB", "Europe/London"},
 };
 
@@ -94,8 +92,14 @@ TEST_F(DisplayHelpersTest, PrayerTimesBecomeTwelveHourTextsAndOtherTextsStay) {
         const char* out;
     };
     const Case cases[] = {
-        {"05:12 (+03)", "5:12 AM"}, {"18:40", "6:40 PM"}, {"00:05", "12:05 AM"}, {"12:00 (EET)", "12:00 PM"},
-        {"--", "--"},               {"", ""},             {"5 12", "5 12"},      {"25:70", "25:70"},
+        {"05:12 (+03)", "5:12 AM"},
+        {"18:40", "6:40 PM"},
+        {"00:05", "12:05 AM"},
+        {"12:00 (EET)", "12:00 PM"},
+        {"--", "--"},
+        {"", ""},
+        {"5 12", "5 12"},
+        {"25:70", "25:70"},
         {"not a time", "not a time"},
     };
     for (const Device& d : kEnglishDevices) {
@@ -165,9 +169,8 @@ TEST(DisplayHelpers, RoundedTextRoundsHalvesAwayFromZero) {
         const char* text;
     };
     const Case cases[] = {
-        {2.5f, "3"},   {-2.5f, "-3"},   {-0.4f, "0"},  {21.49f, "21"}, {21.5f, "22"},
-        {0.0f, "0"},   {-0.0f, "0"},    {-0.5f, "-1"}, {39.99f, "40"}, {-12.51f, "-13"},
-        {1e12f, "999999995904"},
+        {2.5f, "3"},  {-2.5f, "-3"}, {-0.4f, "0"},   {21.49f, "21"},   {21.5f, "22"},           {0.0f, "0"},
+        {-0.0f, "0"}, {-0.5f, "-1"}, {39.99f, "40"}, {-12.51f, "-13"}, {1e12f, "999999995904"},
     };
     for (const Case& c : cases) EXPECT_EQ(roundedText(c.value), c.text) << c.value;
     EXPECT_EQ(roundedText(std::numeric_limits<float>::quiet_NaN()), "-");
@@ -181,11 +184,11 @@ TEST(DisplayHelpers, WindDirectionSectorsAreTheFixedRanges) {
         const char* name;
     };
     const Case cases[] = {
-        {11, "N"},    {12, "NNE"},  {34, "NNE"}, {35, "NE"},  {56, "NE"},  {57, "ENE"}, {79, "ENE"},
-        {80, "E"},    {101, "E"},   {102, "ESE"}, {124, "SE"}, {146, "SE"}, {169, "SSE"}, {170, "S"},
-        {191, "S"},   {214, "SSW"}, {215, "SW"}, {237, "WSW"}, {259, "W"}, {281, "W"},  {304, "WNW"},
-        {305, "NW"},  {326, "NW"},  {349, "NNW"}, {350, "N"},  {360, "N"}, {-10, "N"},  {0, "N"},
-        {720, "N"},
+        {11, "N"},    {12, "NNE"}, {34, "NNE"},  {35, "NE"},   {56, "NE"},  {57, "ENE"},
+        {79, "ENE"},  {80, "E"},   {101, "E"},   {102, "ESE"}, {124, "SE"}, {146, "SE"},
+        {169, "SSE"}, {170, "S"},  {191, "S"},   {214, "SSW"}, {215, "SW"}, {237, "WSW"},
+        {259, "W"},   {281, "W"},  {304, "WNW"}, {305, "NW"},  {326, "NW"}, {349, "NNW"},
+        {350, "N"},   {360, "N"},  {-10, "N"},   {0, "N"},     {720, "N"},
     };
     for (const Case& c : cases) EXPECT_EQ(windDirectionName(c.degrees), c.name) << c.degrees;
 }
@@ -196,9 +199,17 @@ TEST_F(DisplayHelpersTest, MoonPhasesCoverTheCycleAndNothingElse) {
         const char* key;  // nullptr: none
     };
     const Case cases[] = {
-        {0.0f, "New Moon"},      {0.2499f, "New Moon"},  {0.25f, "First Quarter"}, {0.5f, "Full Moon"},
-        {0.74f, "Full Moon"},    {0.75f, "Last Quarter"}, {0.999f, "Last Quarter"}, {1.0f, nullptr},
-        {-0.1f, nullptr},        {1.5f, nullptr},         {std::numeric_limits<float>::quiet_NaN(), nullptr},
+        {0.0f, "New Moon"},
+        {0.2499f, "New Moon"},
+        {0.25f, "First Quarter"},
+        {0.5f, "Full Moon"},
+        {0.74f, "Full Moon"},
+        {0.75f, "Last Quarter"},
+        {0.999f, "Last Quarter"},
+        {1.0f, nullptr},
+        {-0.1f, nullptr},
+        {1.5f, nullptr},
+        {std::numeric_limits<float>::quiet_NaN(), nullptr},
     };
     for (const Device& d : {Device{"en", "en_US", "UTC"}, Device{"ar", "ar_SA", "UTC"}}) {
         use(d);
@@ -245,7 +256,8 @@ TEST(DisplayHelpers, AppFontChangesTheFaceOfEveryLabelAndKeepsItsSize) {
     applyAppFont(&card);
 
     const QString family = QFontInfo(*fontNamed(kAppFontName, 12)).family();
-    for (auto [label, size] : {std::pair{inStack, 13.0}, {outer, 21.5}, {inner, 9.0}, {button->titleLabel(), 17.0}}) {
+    for (auto [label, size] :
+         {std::pair{inStack, 13.0}, {outer, 21.5}, {inner, 9.0}, {button->titleLabel(), 17.0}}) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_EQ(QFontInfo(label->font()).family(), family);
         EXPECT_DOUBLE_EQ(fontPointSize(label->font()), size);

@@ -36,13 +36,16 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     TableViewCell* cellForRowAt(TableView* table, const IndexPath& ip) override {
         return table->dequeueReusableCell(other.contains(ip.row) ? "Other" : "Row", ip);
     }
-    std::optional<qreal> heightForRowAt(TableView*, const IndexPath& ip) override { return heights.value(ip.row); }
+    std::optional<qreal> heightForRowAt(TableView*, const IndexPath& ip) override {
+        return heights.value(ip.row);
+    }
     void didSelectRowAt(TableView*, const IndexPath& ip) override { selectedRows.append(ip.row); }
 };
 
 int countingCells(const TableView& table) {
     int n = 0;
-    for (TableViewCell* c : table.findChildren<TableViewCell*>()) n += dynamic_cast<CountingCell*>(c) != nullptr;
+    for (TableViewCell* c : table.findChildren<TableViewCell*>())
+        n += dynamic_cast<CountingCell*>(c) != nullptr;
     return n;
 }
 
@@ -158,8 +161,9 @@ void drag(QWidget* pressed, QPoint from, QPoint to, int steps = 15) {
 
 void wheel(QWidget* w, int notches) {
     for (int i = 0; i < std::abs(notches); ++i) {
-        QWheelEvent e(QPointF(100, 100), w->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(100, 100), w->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
         QCoreApplication::sendEvent(w, &e);
     }
 }
@@ -205,7 +209,6 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
 }
 
 class Item : public CollectionViewCell {};
-
 
 struct Items : CollectionViewDataSource, CollectionViewDelegate {
     int count = 0;
@@ -258,16 +261,16 @@ TEST_F(TableFixture, PullsAndWheelsOverAHorizontalStripMoveTheTable) {
     const QPoint global = item->mapToGlobal(QPoint(30, 30));
     QWidget* took = nullptr;
     for (QWidget* w = item; w && !took; w = w->parentWidget()) {
-        QWheelEvent down(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton,
-                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent down(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &down);
         if (down.isAccepted()) took = w;
     }
     EXPECT_EQ(took, &table);
     EXPECT_GT(table.contentOffset().y(), 0);
     // With shift it turns sideways and the strip takes it.
-    QWheelEvent sideways(QPointF(30, 30), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
-                         Qt::NoScrollPhase, false);
+    QWheelEvent sideways(QPointF(30, 30), QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::ShiftModifier, Qt::NoScrollPhase, false);
     const qreal before = strip->contentOffset().x();
     QApplication::sendEvent(strip, &sideways);
     EXPECT_TRUE(sideways.isAccepted());

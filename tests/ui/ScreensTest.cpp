@@ -65,14 +65,16 @@ public:
             presentedViewController()->dismissViewController(true);
         }));
         QPointer<BlurView> b = blur;
-        if (auto* c = presentedViewController()->transitionCoordinator()) c->animateAlongsideTransition([b] { b->setAlpha(0.7); });
+        if (auto* c = presentedViewController()->transitionCoordinator())
+            c->animateAlongsideTransition([b] { b->setAlpha(0.7); });
     }
     void dismissalTransitionWillBegin() override {
         QPointer<BlurView> b = blur;
         if (auto* c = presentedViewController()->transitionCoordinator())
-            c->animateAlongsideTransition([b] { b->setAlpha(0); }, [b](bool) {
-                if (b) b->removeFromSuperview();
-            });
+            c->animateAlongsideTransition([b] { b->setAlpha(0); },
+                                          [b](bool) {
+                                              if (b) b->removeFromSuperview();
+                                          });
     }
     void containerViewWillLayoutSubviews() override {
         presentedView()->roundCorners(RectCornerTopLeft | RectCornerTopRight, 22);
@@ -85,8 +87,9 @@ public:
 
 struct Transitioning : ViewControllerTransitioningDelegate {
     QPointer<LowerSheet> made;
-    PresentationController* presentationControllerForPresented(ViewController* presented, ViewController* presenting,
-                                                                ViewController*) override {
+    PresentationController* presentationControllerForPresented(ViewController* presented,
+                                                               ViewController* presenting,
+                                                               ViewController*) override {
         made = new LowerSheet(presented, presenting);
         return made;
     }
@@ -103,7 +106,8 @@ struct ScreenFixture : ::testing::Test {
 };
 
 TEST_F(ScreenFixture, TheRootScreenLoadsOnceAndAppears) {
-    EXPECT_EQ(log, (QStringList{"root.loadView", "root.viewDidLoad", "root.viewWillAppear", "root.viewDidAppear"}));
+    EXPECT_EQ(
+        log, (QStringList{"root.loadView", "root.viewDidLoad", "root.viewWillAppear", "root.viewDidAppear"}));
     EXPECT_EQ(root->view()->frame(), QRectF(0, 0, 400, 800));
     EXPECT_EQ(Window::windowOf(root->view()), window.get());
     window->resize(500, 700);
@@ -123,8 +127,8 @@ TEST_F(ScreenFixture, FullScreenPresentationAndDismissalRunTheLifeCycleAndComple
     ASSERT_TRUE(QTest::qWaitFor([&] { return presented; }, 2000));
     EXPECT_EQ(top->view()->frame(), QRectF(0, 0, 400, 800));
     EXPECT_EQ(window->topViewController(), top);
-    EXPECT_EQ(log, (QStringList{"root.viewWillDisappear", "top.loadView", "top.viewDidLoad", "top.viewWillAppear",
-                                "top.viewDidAppear", "root.viewDidDisappear"}));
+    EXPECT_EQ(log, (QStringList{"root.viewWillDisappear", "top.loadView", "top.viewDidLoad",
+                                "top.viewWillAppear", "top.viewDidAppear", "root.viewDidDisappear"}));
 
     // Presenting again while one is shown does nothing.
     QPointer<Screen> second = new Screen(nullptr, "second");
@@ -197,8 +201,9 @@ TEST_F(ScreenFixture, AlertActionsDismissFirstAndThenRunTheirHandlerOnce) {
         AlertControllerStyle style;
         int tapped;  // index of the action clicked
     };
-    for (const Case& c : {Case{AlertControllerStyle::Alert, 0}, Case{AlertControllerStyle::Alert, 1},
-                          Case{AlertControllerStyle::ActionSheet, 2}, Case{AlertControllerStyle::ActionSheet, 0}}) {
+    for (const Case& c :
+         {Case{AlertControllerStyle::Alert, 0}, Case{AlertControllerStyle::Alert, 1},
+          Case{AlertControllerStyle::ActionSheet, 2}, Case{AlertControllerStyle::ActionSheet, 0}}) {
         SCOPED_TRACE(::testing::Message() << int(c.style) << " " << c.tapped);
         QPointer<AlertController> alert = AlertController::alertController("Language", QString(), c.style);
         QList<QString> calls;
@@ -209,7 +214,8 @@ TEST_F(ScreenFixture, AlertActionsDismissFirstAndThenRunTheirHandlerOnce) {
         };
         alert->addAction("English", AlertActionStyle::Default, handler);
         alert->addAction("Cancel", AlertActionStyle::Cancel, handler);
-        if (c.style == AlertControllerStyle::ActionSheet) alert->addAction("Arabic", AlertActionStyle::Default, handler);
+        if (c.style == AlertControllerStyle::ActionSheet)
+            alert->addAction("Arabic", AlertActionStyle::Default, handler);
         root->presentViewController(alert, true);
         uitest::flushLayout();
         AlertAction* action = alert->actions()[c.tapped];
@@ -228,7 +234,8 @@ TEST_F(ScreenFixture, AlertActionsDismissFirstAndThenRunTheirHandlerOnce) {
 
 TEST_F(ScreenFixture, ATapOutsideAnActionSheetCancelsItAndOutsideAnAlertDoesNothing) {
     int cancels = 0;
-    QPointer<AlertController> sheet = AlertController::alertController(QString(), QString(), AlertControllerStyle::ActionSheet);
+    QPointer<AlertController> sheet =
+        AlertController::alertController(QString(), QString(), AlertControllerStyle::ActionSheet);
     sheet->addAction("One", AlertActionStyle::Default);
     sheet->addAction("Cancel", AlertActionStyle::Cancel, [&](AlertAction*) { ++cancels; });
     root->presentViewController(sheet, false);
@@ -260,7 +267,8 @@ TEST_F(ScreenFixture, AnActionSheetPointsToItsSourceInAWideWindow) {
         SCOPED_TRACE(width);
         window->resize(width, 800);
         uitest::flushLayout();
-        QPointer<AlertController> sheet = AlertController::alertController("Language", QString(), AlertControllerStyle::ActionSheet);
+        QPointer<AlertController> sheet =
+            AlertController::alertController("Language", QString(), AlertControllerStyle::ActionSheet);
         sheet->addAction("English", AlertActionStyle::Default);
         sheet->addAction("Cancel", AlertActionStyle::Cancel);
         ASSERT_NE(sheet->popoverPresentationController(), nullptr);
@@ -282,15 +290,17 @@ TEST_F(ScreenFixture, AnActionSheetPointsToItsSourceInAWideWindow) {
         sheet->dismissViewController(false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 1000));
     }
-    EXPECT_EQ(AlertController("a", "b", AlertControllerStyle::Alert).popoverPresentationController(), nullptr);
+    EXPECT_EQ(AlertController("a", "b", AlertControllerStyle::Alert).popoverPresentationController(),
+              nullptr);
 }
 
 TEST_F(ScreenFixture, ReplacingTheRootCrossDissolvesAndRetiresTheOldScreen) {
     QPointer<Screen> old = root;
     auto* next = new Screen(nullptr, "next");
     bool finished = false;
-    View::transition(window.get(), 0.25, TransitionOption::CrossDissolve, [&] { window->setRootViewController(next); },
-                     [&](bool) { finished = true; });
+    View::transition(
+        window.get(), 0.25, TransitionOption::CrossDissolve, [&] { window->setRootViewController(next); },
+        [&](bool) { finished = true; });
     EXPECT_EQ(window->rootViewController(), next);
     EXPECT_TRUE(next->view()->isVisible());
     EXPECT_FALSE(finished);
@@ -336,7 +346,8 @@ TEST(Application, LaunchesOnceAndPostsEveryActivation) {
     EXPECT_EQ(delegate.activations, 2);
 
     std::optional<ApplicationDelegate::FetchResult> result;
-    app.deliverRemoteNotification({{"aps", QVariantMap{}}}, [&](ApplicationDelegate::FetchResult r) { result = r; });
+    app.deliverRemoteNotification({{"aps", QVariantMap{}}},
+                                  [&](ApplicationDelegate::FetchResult r) { result = r; });
     EXPECT_EQ(result, ApplicationDelegate::FetchResult::NoData);
     EXPECT_FALSE(app.openURL("file:///etc/passwd"));
     app.resetForTesting();

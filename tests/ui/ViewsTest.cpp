@@ -36,10 +36,10 @@ TEST(Label, ShrinksToFitDownToTheMinimumScaleOnly) {
     };
     const QString longText = QString("Temperature ranges of the coming days").repeated(2);
     const Case cases[] = {
-        {"Hi", 200, true, 0.5, 20, 20},                 // fits: full size
+        {"Hi", 200, true, 0.5, 20, 20},                        // fits: full size
         {"Temperature ranges", 150, true, 0.5, 10.01, 19.99},  // shrinks part way
-        {"Temperature ranges", 150, false, 0.5, 20, 20},      // shrinking off
-        {"Temperature ranges", 150, true, 0, 20, 20},         // no minimum: no shrinking
+        {"Temperature ranges", 150, false, 0.5, 20, 20},       // shrinking off
+        {"Temperature ranges", 150, true, 0, 20, 20},          // no minimum: no shrinking
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -179,14 +179,15 @@ TEST_F(Press, LongPressBeginsOnceAfterTheMinimumDurationAndEndsOnRelease) {
         std::vector<GestureState> expected;
     };
     const Case cases[] = {
-        {80, 0, {}},                                                          // too short
-        {450, 0, {GestureState::Began, GestureState::Ended}},                  // held long enough
+        {80, 0, {}},                                                                   // too short
+        {450, 0, {GestureState::Began, GestureState::Ended}},                          // held long enough
         {450, 30, {GestureState::Began, GestureState::Changed, GestureState::Ended}},  // moved after it began
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.holdMs);
         std::vector<GestureState> seen;
-        auto* press = new LongPressGestureRecognizer([&](GestureRecognizer* g) { seen.push_back(g->state()); });
+        auto* press =
+            new LongPressGestureRecognizer([&](GestureRecognizer* g) { seen.push_back(g->state()); });
         press->minimumPressDuration = 0.25;
         target->addGestureRecognizer(press);
         // Pressed on a subview: the press reaches the recognizer of its superview.
@@ -235,14 +236,16 @@ TEST(ImageView, BundleImagesByNameAndTemplateTint) {
     const Image dot = Image::fromFile(KESTROVA_FIXTURES_DIR "/ui/dot.svg");
     ASSERT_FALSE(dot.isNull());
     EXPECT_EQ(dot.size(), QSizeF(16, 16));
-    const QImage tinted = dot.withRenderingMode(Image::RenderingMode::AlwaysTemplate).rendered({16, 16}, Qt::red);
+    const QImage tinted =
+        dot.withRenderingMode(Image::RenderingMode::AlwaysTemplate).rendered({16, 16}, Qt::red);
     EXPECT_EQ(tinted.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(QColor(tinted.pixel(8, 8)).rgb(), QColor(Qt::red).rgb());
     EXPECT_EQ(qAlpha(tinted.pixel(0, 0)), 0);
     const QImage plain = dot.rendered({16, 16}, Qt::red);
     EXPECT_EQ(QColor(plain.pixel(8, 8)).rgb(), QColor(Qt::black).rgb());
     // Aspect fit centres the picture in the bounds.
-    EXPECT_EQ(ImageView::contentRect({16, 16}, QRectF(0, 0, 100, 50), ContentMode::ScaleAspectFit), QRectF(25, 0, 50, 50));
+    EXPECT_EQ(ImageView::contentRect({16, 16}, QRectF(0, 0, 100, 50), ContentMode::ScaleAspectFit),
+              QRectF(25, 0, 50, 50));
 }
 
 TEST(AnimationView, AMissingNameGivesAnEmptyViewThatPaintsNothing) {

@@ -45,7 +45,8 @@ protected:
 AlertAction::AlertAction(const QString& title, AlertActionStyle style, Handler handler, QObject* parent)
     : QObject(parent), text(title), actionStyle(style), run(std::move(handler)) {}
 
-AlertController::AlertController(const QString& title, const QString& message, AlertControllerStyle s, QObject* parent)
+AlertController::AlertController(const QString& title, const QString& message, AlertControllerStyle s,
+                                 QObject* parent)
     : ViewController(parent), titleText(title), messageText(message), style(s) {
     setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
     setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
@@ -59,7 +60,8 @@ AlertAction* AlertController::addAction(AlertAction* action) {
     return action;
 }
 
-AlertAction* AlertController::addAction(const QString& title, AlertActionStyle s, AlertAction::Handler handler) {
+AlertAction* AlertController::addAction(const QString& title, AlertActionStyle s,
+                                        AlertAction::Handler handler) {
     return addAction(new AlertAction(title, s, std::move(handler)));
 }
 
@@ -171,11 +173,13 @@ void AlertController::rebuild() {
         auto* b = new Button(ButtonType::Custom);
         b->setTitle(a->title());
         b->setTitleColor(a->style() == AlertActionStyle::Destructive ? kRed : kBlue);
-        b->titleLabel()->setFont(cancel ? systemFont(sheet ? 20 : 17, QFont::DemiBold) : systemFont(sheet ? 20 : 17));
+        b->titleLabel()->setFont(cancel ? systemFont(sheet ? 20 : 17, QFont::DemiBold)
+                                        : systemFont(sheet ? 20 : 17));
         b->setBackgroundColor(kCard);
         b->setEnabled(a->isEnabled());
         QPointer<AlertAction> pa(a);
-        b->addTarget(ControlEvent::TouchUpInside, [this, pa] { performAction(pa); }, this);
+        b->addTarget(
+            ControlEvent::TouchUpInside, [this, pa] { performAction(pa); }, this);
         if (sheet && cancel)
             cancelBox->addSubview(b);
         else

@@ -21,7 +21,8 @@ class AlertAction : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void(AlertAction*)>;
-    AlertAction(const QString& title, AlertActionStyle style, Handler handler = {}, QObject* parent = nullptr);
+    AlertAction(const QString& title, AlertActionStyle style, Handler handler = {},
+                QObject* parent = nullptr);
 
     QString title() const { return text; }
     AlertActionStyle style() const { return actionStyle; }
@@ -53,7 +54,8 @@ public:
 
     AlertController(const QString& title, const QString& message, AlertControllerStyle style,
                     QObject* parent = nullptr);
-    static AlertController* alertController(const QString& title, const QString& message, AlertControllerStyle style) {
+    static AlertController* alertController(const QString& title, const QString& message,
+                                            AlertControllerStyle style) {
         return new AlertController(title, message, style);
     }
 

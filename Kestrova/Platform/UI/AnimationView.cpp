@@ -37,13 +37,16 @@ std::unique_ptr<rlottie::Animation> loadAnimation(const QString& path) {
 }  // namespace
 
 AnimationView::AnimationView(const QString& n, QWidget* parent)
-    : AnimationView(n, n.isEmpty() ? QString() : QStringLiteral(":/animations/") + n + QStringLiteral(".json"), parent) {}
+    : AnimationView(n,
+                    n.isEmpty() ? QString() : QStringLiteral(":/animations/") + n + QStringLiteral(".json"),
+                    parent) {}
 
 AnimationView::AnimationView(const QString& n, const QString& path, QWidget* parent) : View(parent), name(n) {
     if (!path.isEmpty()) animation = loadAnimation(path);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(&tick, &QTimer::timeout, this, [this] { advance(); });
-    if (animation) tick.setInterval(std::max(16, int(std::lround(1000.0 / std::max(1.0, animation->frameRate())))));
+    if (animation)
+        tick.setInterval(std::max(16, int(std::lround(1000.0 / std::max(1.0, animation->frameRate())))));
 }
 
 AnimationView* AnimationView::fromFile(const QString& path, QWidget* parent) {
@@ -76,9 +79,7 @@ QSizeF AnimationView::animationSize() const {
     return QSizeF(qreal(w), qreal(h));
 }
 
-QSizeF AnimationView::intrinsicContentSize() const {
-    return animation ? animationSize() : QSizeF(-1, -1);
-}
+QSizeF AnimationView::intrinsicContentSize() const { return animation ? animationSize() : QSizeF(-1, -1); }
 
 void AnimationView::play(std::function<void(bool)> done) {
     if (completion) finish(false);
@@ -165,8 +166,8 @@ QImage AnimationView::renderCurrentFrame(const QSize& pixels) const {
     if (cachedFrame == f && cached.size() == pixels) return cached;
     QImage img(pixels, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    rlottie::Surface surface(reinterpret_cast<uint32_t*>(img.bits()), size_t(img.width()), size_t(img.height()),
-                             size_t(img.bytesPerLine()));
+    rlottie::Surface surface(reinterpret_cast<uint32_t*>(img.bits()), size_t(img.width()),
+                             size_t(img.height()), size_t(img.bytesPerLine()));
     animation->renderSync(size_t(f), surface, false);
     cached = img;
     cachedFrame = f;

@@ -20,8 +20,8 @@ bool Application::launch(const QVariantMap& launchOptions) {
     if (launched) return true;
     launched = true;
     if (qGuiApp && !stateConnection)
-        stateConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                                  &Application::onStateChanged);
+        stateConnection =
+            connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &Application::onStateChanged);
     const bool ok = appDelegate ? appDelegate->didFinishLaunching(*this, launchOptions) : true;
     // The platform activates an application right after launching it.
     QTimer::singleShot(0, this, [this] { becomeActive(); });
@@ -31,7 +31,8 @@ bool Application::launch(const QVariantMap& launchOptions) {
 void Application::onStateChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
         becomeActive();
-    else if (state == Qt::ApplicationInactive || state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
+    else if (state == Qt::ApplicationInactive || state == Qt::ApplicationSuspended ||
+             state == Qt::ApplicationHidden)
         resignActive();
 }
 
@@ -49,9 +50,10 @@ void Application::resignActive() {
     NotificationCenter::defaultCenter().post(willResignActiveNotification, this);
 }
 
-void Application::deliverRemoteNotification(const QVariantMap& userInfo,
-                                            std::function<void(ApplicationDelegate::FetchResult)> completion) {
-    auto once = [completion = std::move(completion), called = false](ApplicationDelegate::FetchResult r) mutable {
+void Application::deliverRemoteNotification(
+    const QVariantMap& userInfo, std::function<void(ApplicationDelegate::FetchResult)> completion) {
+    auto once = [completion = std::move(completion),
+                 called = false](ApplicationDelegate::FetchResult r) mutable {
         if (called) return;
         called = true;
         if (completion) completion(r);

@@ -38,8 +38,10 @@ class Application : public QObject {
     Q_OBJECT
 public:
     // Posted on NotificationCenter::defaultCenter() each time the application becomes active.
-    static inline const QString didBecomeActiveNotification = QStringLiteral("UIApplicationDidBecomeActiveNotification");
-    static inline const QString willResignActiveNotification = QStringLiteral("UIApplicationWillResignActiveNotification");
+    static inline const QString didBecomeActiveNotification =
+        QStringLiteral("UIApplicationDidBecomeActiveNotification");
+    static inline const QString willResignActiveNotification =
+        QStringLiteral("UIApplicationWillResignActiveNotification");
 
     static Application& shared();
 

@@ -22,8 +22,10 @@ void Button::setTitle(const QString& title, unsigned s) {
 
 QString Button::titleForState(unsigned s) const {
     if (titles.contains(s)) return titles.value(s);
-    if (s & ControlStateHighlighted && titles.contains(ControlStateHighlighted)) return titles.value(ControlStateHighlighted);
-    if (s & ControlStateSelected && titles.contains(ControlStateSelected)) return titles.value(ControlStateSelected);
+    if (s & ControlStateHighlighted && titles.contains(ControlStateHighlighted))
+        return titles.value(ControlStateHighlighted);
+    if (s & ControlStateSelected && titles.contains(ControlStateSelected))
+        return titles.value(ControlStateSelected);
     return titles.value(ControlStateNormal);
 }
 

@@ -12,7 +12,8 @@ namespace {
 constexpr qreal kVisibleMargin = 100;
 }
 
-CollectionView::CollectionView(QWidget* parent) : ScrollView(parent), layout(std::make_unique<CollectionViewFlowLayout>()) {
+CollectionView::CollectionView(QWidget* parent)
+    : ScrollView(parent), layout(std::make_unique<CollectionViewFlowLayout>()) {
     layout->setCollectionView(this);
 }
 
@@ -23,16 +24,21 @@ void CollectionView::setDelegate(CollectionViewDelegate* d) {
     setScrollDelegate(d);
 }
 
-void CollectionView::registerFactory(const QString& identifier, std::function<CollectionViewCell*()> factory) {
-    reuse.registerFactory(identifier, [factory] { return static_cast<View*>(factory()); }, false);
+void CollectionView::registerFactory(const QString& identifier,
+                                     std::function<CollectionViewCell*()> factory) {
+    reuse.registerFactory(
+        identifier, [factory] { return static_cast<View*>(factory()); }, false);
 }
 
-void CollectionView::registerPrototype(const QString& identifier, std::function<CollectionViewCell*()> factory) {
-    reuse.registerFactory(identifier, [factory] { return static_cast<View*>(factory()); }, true);
+void CollectionView::registerPrototype(const QString& identifier,
+                                       std::function<CollectionViewCell*()> factory) {
+    reuse.registerFactory(
+        identifier, [factory] { return static_cast<View*>(factory()); }, true);
 }
 
 void CollectionView::registerNib(const QString& nibName, const QString& identifier) {
-    reuse.registerFactory(identifier, [nibName] { return Nib::instantiateView(nibName); }, false);
+    reuse.registerFactory(
+        identifier, [nibName] { return Nib::instantiateView(nibName); }, false);
 }
 
 CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier, const IndexPath&) {
@@ -97,7 +103,9 @@ void CollectionView::reloadData() {
 
 void CollectionView::invalidateLayout() { layout->invalidateLayout(); }
 
-int CollectionView::numberOfItemsInSection(int section) const { return layout->numberOfItemsInSection(section); }
+int CollectionView::numberOfItemsInSection(int section) const {
+    return layout->numberOfItemsInSection(section);
+}
 
 void CollectionView::updateVisibleCells() {
     const QRectF area(contentOffset() - QPointF(kVisibleMargin, kVisibleMargin),
@@ -211,7 +219,8 @@ void CollectionView::layoutSubviews() {
 }
 
 void CollectionView::contentOffsetChanged() {
-    if (!placing && mirroredHorizontally()) fromLeadingEdge = maximumContentOffset().x() - contentOffset().x();
+    if (!placing && mirroredHorizontally())
+        fromLeadingEdge = maximumContentOffset().x() - contentOffset().x();
     if (!placing) updateVisibleCells();
 }
 

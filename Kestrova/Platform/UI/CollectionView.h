@@ -33,7 +33,8 @@ public:
         Q_UNUSED(collectionView);
         Q_UNUSED(indexPath);
     }
-    virtual void willDisplayCell(CollectionView* collectionView, CollectionViewCell* cell, const IndexPath& indexPath) {
+    virtual void willDisplayCell(CollectionView* collectionView, CollectionViewCell* cell,
+                                 const IndexPath& indexPath) {
         Q_UNUSED(collectionView);
         Q_UNUSED(cell);
         Q_UNUSED(indexPath);
@@ -53,14 +54,23 @@ public:
         Q_UNUSED(section);
         return std::nullopt;
     }
-    virtual std::optional<qreal> minimumInteritemSpacingForSectionAt(CollectionView* collectionView, int section) {
+    virtual std::optional<qreal> minimumInteritemSpacingForSectionAt(CollectionView* collectionView,
+                                                                     int section) {
         Q_UNUSED(collectionView);
         Q_UNUSED(section);
         return std::nullopt;
     }
 };
 
-enum class CollectionViewScrollPosition { None, Left, CenteredHorizontally, Right, Top, CenteredVertically, Bottom };
+enum class CollectionViewScrollPosition {
+    None,
+    Left,
+    CenteredHorizontally,
+    Right,
+    Top,
+    CenteredVertically,
+    Bottom
+};
 
 // A scrolling grid or strip of reusable item cells placed by its flow layout.
 class CollectionView : public ScrollView {
@@ -78,7 +88,8 @@ public:
 
     template <typename Cell>
     void registerClass(const QString& identifier) {
-        reuse.registerFactory(identifier, [] { return new Cell(); }, false);
+        reuse.registerFactory(
+            identifier, [] { return new Cell(); }, false);
     }
     void registerFactory(const QString& identifier, std::function<CollectionViewCell*()> factory);
     void registerPrototype(const QString& identifier, std::function<CollectionViewCell*()> factory);

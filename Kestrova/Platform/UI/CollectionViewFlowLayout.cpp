@@ -14,7 +14,8 @@ int CollectionViewFlowLayout::numberOfItemsInSection(int section) const {
 }
 
 QRectF CollectionViewFlowLayout::frameForItem(const IndexPath& ip) const {
-    if (ip.section < 0 || ip.section >= frames.size() || ip.row < 0 || ip.row >= frames[ip.section].size()) return {};
+    if (ip.section < 0 || ip.section >= frames.size() || ip.row < 0 || ip.row >= frames[ip.section].size())
+        return {};
     return frames[ip.section][ip.row];
 }
 
@@ -41,11 +42,14 @@ void CollectionViewFlowLayout::prepare(CollectionView* cv) {
     qreal crossExtent = vertical ? W : H;
     qreal widest = 0;
     for (int s = 0; s < sections; ++s) {
-        const QMarginsF in = delegate ? delegate->insetForSectionAt(cv, s).value_or(sectionInset) : sectionInset;
-        const qreal lineGap = delegate ? delegate->minimumLineSpacingForSectionAt(cv, s).value_or(minimumLineSpacing)
-                                       : minimumLineSpacing;
-        const qreal itemGap = delegate ? delegate->minimumInteritemSpacingForSectionAt(cv, s).value_or(minimumInteritemSpacing)
-                                       : minimumInteritemSpacing;
+        const QMarginsF in =
+            delegate ? delegate->insetForSectionAt(cv, s).value_or(sectionInset) : sectionInset;
+        const qreal lineGap =
+            delegate ? delegate->minimumLineSpacingForSectionAt(cv, s).value_or(minimumLineSpacing)
+                     : minimumLineSpacing;
+        const qreal itemGap =
+            delegate ? delegate->minimumInteritemSpacingForSectionAt(cv, s).value_or(minimumInteritemSpacing)
+                     : minimumInteritemSpacing;
         const qreal crossStart = vertical ? in.left() : in.top();
         const qreal crossEnd = crossExtent - (vertical ? in.right() : in.bottom());
         mainPos += vertical ? in.top() : in.left();

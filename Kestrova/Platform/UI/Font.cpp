@@ -41,7 +41,8 @@ std::optional<QFont> fontNamed(const QString& name, qreal size) {
 qreal fontPointSize(const QFont& font) {
     if (font.pointSizeF() > 0) return font.pointSizeF();
     // A pixel size: points at the screen's logical resolution.
-    const qreal dpi = qGuiApp && qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->logicalDotsPerInch() : 96;
+    const qreal dpi =
+        qGuiApp && qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->logicalDotsPerInch() : 96;
     return font.pixelSize() * 72.0 / dpi;
 }
 

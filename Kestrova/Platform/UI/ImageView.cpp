@@ -21,9 +21,7 @@ void ImageView::setContentMode(ContentMode m) {
     update();
 }
 
-QSizeF ImageView::intrinsicContentSize() const {
-    return picture.isNull() ? QSizeF(-1, -1) : picture.size();
-}
+QSizeF ImageView::intrinsicContentSize() const { return picture.isNull() ? QSizeF(-1, -1) : picture.size(); }
 
 QRectF ImageView::contentRect(const QSizeF& natural, const QRectF& b, ContentMode m) {
     if (natural.isEmpty() || m == ContentMode::ScaleToFill) return b;
@@ -32,8 +30,8 @@ QRectF ImageView::contentRect(const QSizeF& natural, const QRectF& b, ContentMod
         r.moveCenter(b.center());
         return r;
     }
-    const QSizeF s = natural.scaled(b.size(), m == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
-                                                                                : Qt::KeepAspectRatioByExpanding);
+    const QSizeF s = natural.scaled(
+        b.size(), m == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
     QRectF r(QPointF(0, 0), s);
     r.moveCenter(b.center());
     return r;
@@ -44,7 +42,8 @@ void ImageView::draw(QPainter& painter, const QRectF& rect) {
     const QRectF target = contentRect(picture.size(), rect, mode);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QSize pixels = (target.size() * dpr).toSize();
-    const QColor tint = picture.renderingMode() == Image::RenderingMode::AlwaysTemplate ? tintColor() : QColor();
+    const QColor tint =
+        picture.renderingMode() == Image::RenderingMode::AlwaysTemplate ? tintColor() : QColor();
     if (raster.size() != pixels || rasterTint != tint) {
         raster = picture.rendered(pixels, tint);
         raster.setDevicePixelRatio(dpr);

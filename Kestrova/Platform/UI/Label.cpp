@@ -124,7 +124,8 @@ Qt::Alignment Label::resolvedHorizontalAlignment() const {
         case TextAlignment::Natural:
             break;
     }
-    return effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    return effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft ? Qt::AlignRight
+                                                                                   : Qt::AlignLeft;
 }
 
 QSizeF Label::textSize(const QFont& f, qreal width) const {
@@ -142,7 +143,8 @@ bool Label::fits(const QFont& f, const QSizeF& box) const {
 }
 
 QFont Label::displayedFont() const {
-    if (!shrink || minimumScale <= 0 || minimumScale >= 1 || content.isEmpty() || width() <= 0) return textFont;
+    if (!shrink || minimumScale <= 0 || minimumScale >= 1 || content.isEmpty() || width() <= 0)
+        return textFont;
     const QSizeF box = bounds().size();
     if (fits(textFont, box)) return textFont;
     const qreal full = fontPointSize(textFont);

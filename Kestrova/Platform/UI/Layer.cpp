@@ -141,7 +141,9 @@ void ShapeLayer::paint(QPainter& painter) const {
         pen.setJoinStyle(join == LineJoin::Round   ? Qt::RoundJoin
                          : join == LineJoin::Bevel ? Qt::BevelJoin
                                                    : Qt::MiterJoin);
-        pen.setCapStyle(cap == LineCap::Round ? Qt::RoundCap : cap == LineCap::Square ? Qt::SquareCap : Qt::FlatCap);
+        pen.setCapStyle(cap == LineCap::Round    ? Qt::RoundCap
+                        : cap == LineCap::Square ? Qt::SquareCap
+                                                 : Qt::FlatCap);
         // Qt's dash lengths are in units of the pen width; ours are in points.
         QList<qreal> pattern;
         for (qreal d : dashes) pattern.append(std::max<qreal>(d, 0.01) / width);

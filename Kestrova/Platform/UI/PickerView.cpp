@@ -26,7 +26,9 @@ void PickerView::reloadComponent(int c) {
     update();
 }
 
-int PickerView::numberOfRowsInComponent(int c) const { return c >= 0 && c < rowCounts.size() ? rowCounts[c] : 0; }
+int PickerView::numberOfRowsInComponent(int c) const {
+    return c >= 0 && c < rowCounts.size() ? rowCounts[c] : 0;
+}
 
 void PickerView::selectRow(int row, int c, bool) {
     if (rowCounts.isEmpty()) reloadAllComponents();

@@ -107,7 +107,8 @@ void PresentationController::runPresentation(bool animated, std::function<void()
         if (dissolve)
             v->setAlpha(0);
         else
-            v->setFrameWithoutAnimation(targetFrame.translated(0, container->bounds().height() - targetFrame.y()));
+            v->setFrameWithoutAnimation(
+                targetFrame.translated(0, container->bounds().height() - targetFrame.y()));
     }
     QPointer<PresentationController> self(this);
     QPointer<View> pv(v);
@@ -147,7 +148,8 @@ void PresentationController::runDismissal(bool animated, std::function<void()> d
         if (done) after(0, qApp, std::move(done));
         return;
     }
-    const bool dissolve = presentedVC && presentedVC->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve;
+    const bool dissolve =
+        presentedVC && presentedVC->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve;
     const QRectF away = v->frame().translated(0, container->bounds().height() - v->frame().y());
     QPointer<PresentationController> self(this);
     View::animate(

@@ -6,7 +6,9 @@
 namespace kestrova {
 
 RefreshControl::RefreshControl(QWidget* parent)
-    : Control(parent), spinner(new ActivityIndicator(ActivityIndicatorStyle::White, this)), title(new Label(this)) {
+    : Control(parent),
+      spinner(new ActivityIndicator(ActivityIndicatorStyle::White, this)),
+      title(new Label(this)) {
     spinner->setHidesWhenStopped(false);
     spinner->setHidden(false);
     title->setTextAlignment(TextAlignment::Center);

@@ -35,7 +35,8 @@ bool ScrollView::scrollsHorizontally() const {
 }
 
 bool ScrollView::scrollsVertically() const {
-    return alwaysBounceVertical || contentSz.height() + inset.top() + inset.bottom() + extraTopInset() > height();
+    return alwaysBounceVertical ||
+           contentSz.height() + inset.top() + inset.bottom() + extraTopInset() > height();
 }
 
 QPointF ScrollView::minimumContentOffset() const { return {-inset.left(), -inset.top() - extraTopInset()}; }
@@ -116,14 +117,16 @@ void ScrollView::settle() {
     QPointF target(std::clamp(offset.x(), lo.x(), hi.x()), std::clamp(offset.y(), lo.y(), hi.y()));
     if (isPagingEnabled) {
         if (width() > 0) target.setX(std::clamp(std::round(target.x() / width()) * width(), lo.x(), hi.x()));
-        if (height() > 0) target.setY(std::clamp(std::round(target.y() / height()) * height(), lo.y(), hi.y()));
+        if (height() > 0)
+            target.setY(std::clamp(std::round(target.y() / height()) * height(), lo.y(), hi.y()));
     }
     if (target != offset) setContentOffset(target, isVisible());
 }
 
 void ScrollView::fitContentView() {
     // Never smaller than the view: mirrored layouts place items up to the view's far edge.
-    content->resize(std::max(width(), int(std::ceil(contentSz.width()))), std::max(height(), int(std::ceil(contentSz.height()))));
+    content->resize(std::max(width(), int(std::ceil(contentSz.width()))),
+                    std::max(height(), int(std::ceil(contentSz.height()))));
 }
 
 void ScrollView::resizeEvent(QResizeEvent* event) {

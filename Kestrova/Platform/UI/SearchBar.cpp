@@ -9,7 +9,8 @@
 
 namespace kestrova {
 
-SearchBar::SearchBar(QWidget* parent) : View(parent), field(new QLineEdit(this)), cancel(new Button(ButtonType::System, this)) {
+SearchBar::SearchBar(QWidget* parent)
+    : View(parent), field(new QLineEdit(this)), cancel(new Button(ButtonType::System, this)) {
     field->setAttribute(Qt::WA_InputMethodEnabled);
     field->setFrame(false);
     field->setClearButtonEnabled(true);
@@ -23,9 +24,12 @@ SearchBar::SearchBar(QWidget* parent) : View(parent), field(new QLineEdit(this))
     connect(field, &QLineEdit::returnPressed, this, [this] {
         if (barDelegate) barDelegate->searchButtonClicked(this);
     });
-    cancel->addTarget(ControlEvent::TouchUpInside, [this] {
-        if (barDelegate) barDelegate->cancelButtonClicked(this);
-    }, this);
+    cancel->addTarget(
+        ControlEvent::TouchUpInside,
+        [this] {
+            if (barDelegate) barDelegate->cancelButtonClicked(this);
+        },
+        this);
     resize(320, 56);
     restyle();
 }
@@ -72,7 +76,8 @@ void SearchBar::layoutSubviews() {
     const qreal cancelW = showCancel ? cancel->intrinsicContentSize().width() + 16 : 0;
     const QRectF box(rtl ? 8 + cancelW : 8, 10, width() - 16 - cancelW, height() - 20);
     // Room for the magnifier at the leading side.
-    field->setGeometry(QRectF(rtl ? box.left() + 6 : box.left() + 30, box.top(), box.width() - 36, box.height()).toRect());
+    field->setGeometry(
+        QRectF(rtl ? box.left() + 6 : box.left() + 30, box.top(), box.width() - 36, box.height()).toRect());
     field->setAlignment(rtl ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     if (showCancel)
         cancel->setFrame(QRectF(rtl ? 8 : width() - 8 - cancelW + 8, box.top(), cancelW - 8, box.height()));

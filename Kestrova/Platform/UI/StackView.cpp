@@ -144,8 +144,8 @@ void StackView::layoutSubviews() {
         } else {
             r = QRectF(area.left() + crossPos, area.top() + pos, crossLen, lengths[i]);
         }
-        v->setFrameWithoutAnimation(QRectF(QPointF(qRound(r.x()), qRound(r.y())),
-                                           QPointF(qRound(r.right()), qRound(r.bottom()))));
+        v->setFrameWithoutAnimation(
+            QRectF(QPointF(qRound(r.x()), qRound(r.y())), QPointF(qRound(r.right()), qRound(r.bottom()))));
         pos += lengths[i] + spacingNow;
     }
 }
@@ -167,7 +167,8 @@ QSizeF StackView::intrinsicContentSize() const {
     }
     if (useMargins) {
         along += horizontal ? margins.left() + margins.right() : margins.top() + margins.bottom();
-        if (across >= 0) across += horizontal ? margins.top() + margins.bottom() : margins.left() + margins.right();
+        if (across >= 0)
+            across += horizontal ? margins.top() + margins.bottom() : margins.left() + margins.right();
     }
     if (!alongKnown) along = -1;
     return horizontal ? QSizeF(along, across) : QSizeF(across, along);

@@ -23,16 +23,19 @@ void TableView::setDelegate(TableViewDelegate* d) {
 }
 
 void TableView::registerFactory(const QString& identifier, std::function<TableViewCell*()> factory) {
-    reuse.registerFactory(identifier, [factory] { return static_cast<View*>(factory()); }, false);
+    reuse.registerFactory(
+        identifier, [factory] { return static_cast<View*>(factory()); }, false);
 }
 
 void TableView::registerPrototype(const QString& identifier, std::function<TableViewCell*()> factory) {
-    reuse.registerFactory(identifier, [factory] { return static_cast<View*>(factory()); }, true);
+    reuse.registerFactory(
+        identifier, [factory] { return static_cast<View*>(factory()); }, true);
 }
 
 void TableView::registerNib(const QString& nibName, const QString& identifier) {
     // Nib::instantiateView already wakes the view.
-    reuse.registerFactory(identifier, [nibName] { return Nib::instantiateView(nibName); }, false);
+    reuse.registerFactory(
+        identifier, [nibName] { return Nib::instantiateView(nibName); }, false);
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
@@ -181,7 +184,8 @@ QList<IndexPath> TableView::indexPathsForVisibleRows() const {
     QList<IndexPath> out;
     for (auto it = visible.begin(); it != visible.end(); ++it) {
         const QRectF r = rectForRowAt(it.key());
-        if (*it && r.bottom() > contentOffset().y() && r.top() < contentOffset().y() + height()) out.append(it.key());
+        if (*it && r.bottom() > contentOffset().y() && r.top() < contentOffset().y() + height())
+            out.append(it.key());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -203,7 +207,8 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& p) con
 }
 
 QRectF TableView::rectForRowAt(const IndexPath& ip) const {
-    if (ip.section < 0 || ip.section >= sectionRows.size() || ip.row < 0 || ip.row >= sectionRows[ip.section].size())
+    if (ip.section < 0 || ip.section >= sectionRows.size() || ip.row < 0 ||
+        ip.row >= sectionRows[ip.section].size())
         return {};
     const Row& row = sectionRows[ip.section][ip.row];
     return QRectF(0, row.y, width(), row.height);
@@ -234,7 +239,8 @@ void TableView::scrollToRow(const IndexPath& ip, TableViewScrollPosition positio
     setContentOffset(QPointF(contentOffset().x(), std::clamp(y, lo.y(), hi.y())), animated);
 }
 
-void TableView::selectRow(const std::optional<IndexPath>& ip, bool animated, TableViewScrollPosition position) {
+void TableView::selectRow(const std::optional<IndexPath>& ip, bool animated,
+                          TableViewScrollPosition position) {
     if (selected)
         if (TableViewCell* c = visible.value(*selected)) c->setSelected(false, animated);
     selected = ip;
@@ -308,7 +314,8 @@ qreal TableView::extraTopInset() const {
 void TableView::positionRefreshControl() {
     if (!refresh) return;
     const qreal pulled = -contentInset().top() - contentOffset().y();
-    refresh->setGeometry(QRect(0, qRound(pulled - RefreshControl::shownHeight), width(), int(RefreshControl::shownHeight)));
+    refresh->setGeometry(
+        QRect(0, qRound(pulled - RefreshControl::shownHeight), width(), int(RefreshControl::shownHeight)));
     refresh->setHidden(pulled <= 0 && !refresh->isRefreshing());
     refresh->raise();
 }

@@ -14,7 +14,6 @@ namespace kestrova {
 
 class TableView;
 
-
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
@@ -70,7 +69,8 @@ public:
     // awakeFromNib) or a nib registered with Nib (gets awakeFromNib).
     template <typename Cell>
     void registerClass(const QString& identifier) {
-        reuse.registerFactory(identifier, [] { return new Cell(); }, false);
+        reuse.registerFactory(
+            identifier, [] { return new Cell(); }, false);
     }
     void registerFactory(const QString& identifier, std::function<TableViewCell*()> factory);
     void registerPrototype(const QString& identifier, std::function<TableViewCell*()> factory);
@@ -91,10 +91,11 @@ public:
     QList<IndexPath> indexPathsForVisibleRows() const;
     std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
     std::optional<IndexPath> indexPathForRowAtPoint(const QPointF& point) const;  // content coordinates
-    QRectF rectForRowAt(const IndexPath& indexPath) const;  // content coordinates
+    QRectF rectForRowAt(const IndexPath& indexPath) const;                        // content coordinates
 
     void scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
-    void selectRow(const std::optional<IndexPath>& indexPath, bool animated, TableViewScrollPosition position);
+    void selectRow(const std::optional<IndexPath>& indexPath, bool animated,
+                   TableViewScrollPosition position);
     void deselectRow(const IndexPath& indexPath, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const { return selected; }
     bool allowsSelection = true;

@@ -58,14 +58,18 @@ void TableViewCell::layoutSubviews() {
     content->setFrame(bounds());
     const QRectF inner = bounds().adjusted(16, 0, -16, 0);
     const bool subtitle = cellStyle == TableViewCellStyle::Subtitle && detail && !detail->text().isEmpty();
-    if (text) text->setFrame(subtitle ? QRectF(inner.left(), inner.top() + 4, inner.width(), inner.height() * 0.55) : inner);
+    if (text)
+        text->setFrame(subtitle ? QRectF(inner.left(), inner.top() + 4, inner.width(), inner.height() * 0.55)
+                                : inner);
     if (detail)
         detail->setFrame(subtitle ? QRectF(inner.left(), inner.top() + inner.height() * 0.55, inner.width(),
                                            inner.height() * 0.4)
                                   : QRectF());
 }
 
-QSizeF TableViewCell::sizeThatFits(const QSizeF& size) const { return {size.width(), height() > 0 ? qreal(height()) : 44}; }
+QSizeF TableViewCell::sizeThatFits(const QSizeF& size) const {
+    return {size.width(), height() > 0 ? qreal(height()) : 44};
+}
 
 void TableViewCell::draw(QPainter& p, const QRectF& rect) {
     if (selection != TableViewCellSelectionStyle::None && (selected || highlighted))
@@ -74,7 +78,8 @@ void TableViewCell::draw(QPainter& p, const QRectF& rect) {
         const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
         const qreal y = rect.bottom() - 0.5;
         p.setPen(QPen(separator, 1));
-        p.drawLine(QPointF(rtl ? rect.left() : rect.left() + 16, y), QPointF(rtl ? rect.right() - 16 : rect.right(), y));
+        p.drawLine(QPointF(rtl ? rect.left() : rect.left() + 16, y),
+                   QPointF(rtl ? rect.right() - 16 : rect.right(), y));
     }
 }
 

@@ -137,8 +137,14 @@ void View::applyAnchors() {
         const QRectF f = v->frame();
         const std::optional<qreal> left = rtl ? a.trailing : a.leading;
         const std::optional<qreal> right = rtl ? a.leading : a.trailing;
-        qreal width = a.width ? *a.width : (left && right) ? W - *left - *right : natural.width() >= 0 ? natural.width() : f.width();
-        qreal height = a.height ? *a.height : (a.top && a.bottom) ? H - *a.top - *a.bottom : natural.height() >= 0 ? natural.height() : f.height();
+        qreal width = a.width                ? *a.width
+                      : (left && right)      ? W - *left - *right
+                      : natural.width() >= 0 ? natural.width()
+                                             : f.width();
+        qreal height = a.height                ? *a.height
+                       : (a.top && a.bottom)   ? H - *a.top - *a.bottom
+                       : natural.height() >= 0 ? natural.height()
+                                               : f.height();
         width = std::max<qreal>(0, width);
         height = std::max<qreal>(0, height);
         qreal x = f.x(), y = f.y();
@@ -421,7 +427,8 @@ QList<GestureRecognizer*> View::gestureRecognizers() const {
     return out;
 }
 
-void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion) {
+void View::animate(double duration, const std::function<void()>& animations,
+                   std::function<void(bool)> completion) {
     const double saved = g_animationDuration;
     auto* savedList = g_started;
     auto started = std::make_shared<std::vector<QPointer<QVariantAnimation>>>();
@@ -451,8 +458,8 @@ void View::animate(double duration, double delay, const std::function<void()>& a
                        });
 }
 
-void View::transition(View* view, double duration, TransitionOption option, const std::function<void()>& animations,
-                      std::function<void(bool)> completion) {
+void View::transition(View* view, double duration, TransitionOption option,
+                      const std::function<void()>& animations, std::function<void(bool)> completion) {
     if (!view || option != TransitionOption::CrossDissolve || duration <= 0 || !view->isVisible()) {
         if (animations) animations();
         runLater(std::max(0.0, duration), std::move(completion));
@@ -559,16 +566,17 @@ void View::applyAutoresizing(const QSize& oldSize, const QSize& newSize) {
             if (!flex) return qreal(0);
             return sum > 0 ? delta * part / sum : delta / count;
         };
-        return std::pair{start + share(flexStart, start), std::max<qreal>(0, length + share(flexLength, length))};
+        return std::pair{start + share(flexStart, start),
+                         std::max<qreal>(0, length + share(flexLength, length))};
     };
     for (QWidget* w : subviews()) {
         auto* v = qobject_cast<View*>(w);
         if (!v || v->autoresizing == AutoresizingNone) continue;
         const unsigned m = v->autoresizing;
         const QRectF f = v->frame();
-        const auto [x, width] = resizeAxis(f.x(), f.width(), oldSize.width(), newSize.width(),
-                                           m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth,
-                                           m & AutoresizingFlexibleRightMargin);
+        const auto [x, width] =
+            resizeAxis(f.x(), f.width(), oldSize.width(), newSize.width(), m & AutoresizingFlexibleLeftMargin,
+                       m & AutoresizingFlexibleWidth, m & AutoresizingFlexibleRightMargin);
         const auto [y, height] = resizeAxis(f.y(), f.height(), oldSize.height(), newSize.height(),
                                             m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
                                             m & AutoresizingFlexibleBottomMargin);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
 #include <QTransform>
-#include <QAbstractAnimation>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -184,7 +184,8 @@ public:
     // A transition of the whole view: cross-dissolve fades from a snapshot of the view as it
     // was before the block to its new content.
     static void transition(View* view, double duration, TransitionOption option,
-                           const std::function<void()>& animations, std::function<void(bool)> completion = {});
+                           const std::function<void()>& animations,
+                           std::function<void(bool)> completion = {});
     // Whether a View::animate block is running now (and its duration).
     static double currentAnimationDuration();
 

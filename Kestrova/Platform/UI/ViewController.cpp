@@ -1,7 +1,7 @@
 #include "Platform/UI/ViewController.h"
 
-#include <QDebug>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTimer>
 
 #include "Platform/UI/PresentationController.h"
@@ -80,11 +80,12 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     controller->beginAppearance(animated);
     QPointer<ViewController> self(this);
     QPointer<ViewController> shown(controller);
-    pc->runPresentation(animated, [self, shown, animated, coversPresenter, completion = std::move(completion)] {
-        if (shown) shown->endAppearance(animated);
-        if (self && coversPresenter) self->viewDidDisappear(animated);
-        if (completion) completion();
-    });
+    pc->runPresentation(animated,
+                        [self, shown, animated, coversPresenter, completion = std::move(completion)] {
+                            if (shown) shown->endAppearance(animated);
+                            if (self && coversPresenter) self->viewDidDisappear(animated);
+                            if (completion) completion();
+                        });
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {

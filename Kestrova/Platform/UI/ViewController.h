@@ -29,8 +29,8 @@ public:
     virtual ~ViewControllerTransitioningDelegate() = default;
     // The returned controller is owned by the presentation; nullptr falls back to a sheet.
     virtual PresentationController* presentationControllerForPresented(ViewController* presented,
-                                                                        ViewController* presenting,
-                                                                        ViewController* source) = 0;
+                                                                       ViewController* presenting,
+                                                                       ViewController* source) = 0;
 };
 
 // A screen: owns its view (loaded on first use), runs the view life cycle and presents

@@ -7,6 +7,7 @@
 #include "NetworkFixture.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/JSON.h"
+#include "Platform/Foundation/Localization.h"
 
 namespace kestrova::testing {
 namespace {
@@ -101,6 +102,19 @@ TEST_F(URLSessionTest, TransportFailuresGiveAnErrorWithoutBodyOrURL) {
         EXPECT_FALSE(r.error->localizedDescription.contains(weatherKey));
         EXPECT_FALSE(r.error->localizedDescription.contains(QStringLiteral("127.0.0.1")));
     }
+}
+
+TEST_F(URLSessionTest, ErrorTextFollowsTheInterfaceLanguage) {
+    const QUrl closed(QStringLiteral("http://127.0.0.1:%1/data/2.5/weather").arg(closedPort()));
+    UserDefaults::standard().setObject(QVariantList{QStringLiteral("ar")}, "AppleLanguages");
+    Localization::reload();
+    const Result arabic = run(URLSession::shared(), URLRequest(closed));
+    UserDefaults::standard().removeObject("AppleLanguages");
+    Localization::reload();
+    const Result english = run(URLSession::shared(), URLRequest(closed));
+    ASSERT_TRUE(arabic.error && english.error);
+    EXPECT_EQ(arabic.error->localizedDescription, QStringLiteral("تعذر الاتصال بالخادم."));
+    EXPECT_EQ(english.error->localizedDescription, QStringLiteral("Could not connect to the server."));
 }
 
 TEST_F(URLSessionTest, ServerThatNeverAnswersTimesOut) {

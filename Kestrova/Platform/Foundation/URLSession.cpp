@@ -1,5 +1,7 @@
 #include "Platform/Foundation/URLSession.h"
 
+#include "Platform/Foundation/Localization.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
@@ -35,33 +37,35 @@ QDateTime now() {
     return testClock ? testClock() : QDateTime::currentDateTimeUtc();
 }
 
+// The English text is the key of the localized one, shown as the failure's text.
 URLError makeError(int code) {
+    const auto text = [](const char* english) { return L(english); };
     switch (code) {
     case URLError::Cancelled:
-        return {code, QStringLiteral("cancelled")};
+        return {code, text("cancelled")};
     case URLError::BadURL:
-        return {code, QStringLiteral("unsupported URL")};
+        return {code, text("unsupported URL")};
     case URLError::TimedOut:
-        return {code, QStringLiteral("The request timed out.")};
+        return {code, text("The request timed out.")};
     case URLError::UnsupportedURL:
-        return {code, QStringLiteral("unsupported URL")};
+        return {code, text("unsupported URL")};
     case URLError::CannotFindHost:
-        return {code, QStringLiteral("A server with the specified hostname could not be found.")};
+        return {code, text("A server with the specified hostname could not be found.")};
     case URLError::CannotConnectToHost:
-        return {code, QStringLiteral("Could not connect to the server.")};
+        return {code, text("Could not connect to the server.")};
     case URLError::NetworkConnectionLost:
-        return {code, QStringLiteral("The network connection was lost.")};
+        return {code, text("The network connection was lost.")};
     case URLError::NotConnectedToInternet:
-        return {code, QStringLiteral("The Internet connection appears to be offline.")};
+        return {code, text("The Internet connection appears to be offline.")};
     case URLError::AppTransportSecurityRequiresSecureConnection:
-        return {code, QStringLiteral("The resource could not be loaded because the App Transport Security policy "
+        return {code, text("The resource could not be loaded because the App Transport Security policy "
                                      "requires the use of a secure connection.")};
     case URLError::SecureConnectionFailed:
-        return {code, QStringLiteral("An SSL error has occurred and a secure connection to the server cannot be made.")};
+        return {code, text("An SSL error has occurred and a secure connection to the server cannot be made.")};
     case URLError::ServerCertificateUntrusted:
-        return {code, QStringLiteral("The certificate for this server is invalid.")};
+        return {code, text("The certificate for this server is invalid.")};
     default:
-        return {URLError::Unknown, QStringLiteral("An unknown error occurred.")};
+        return {URLError::Unknown, text("An unknown error occurred.")};
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/RefreshControl.h"
+#include "Platform/UI/StackView.h"
 #include "Platform/UI/TableView.h"
 #include "RenderToPng.h"
 
@@ -124,6 +125,63 @@ TEST_F(TableFixture, ScrollToRowAtTheMiddleCentresItWithinTheContent) {
     table.scrollToRow({0, 5}, TableViewScrollPosition::Middle, true);
     EXPECT_DOUBLE_EQ(table.targetContentOffset().y(), 5 * 50 + 25 - 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return table.contentOffset().y() == 75; }, 1500));
+}
+
+// A card pinned in the cell around a column of fixed-height rows, as the section cards are.
+class CardCell : public TableViewCell {
+public:
+    explicit CardCell(int rowsInCard = 3) {
+        auto* card = new View();
+        contentView()->addSubview(card);
+        card->pinToSuperview(10, 5, 10, 5);
+        stack = new StackView();
+        stack->setAxis(Axis::Vertical);
+        stack->setSpacing(4);
+        card->addSubview(stack);
+        stack->pinToSuperview(16, 16, 16, 16);
+        for (int i = 0; i < rowsInCard; ++i) {
+            auto* row = new View();
+            Anchors h;
+            h.height = 38;
+            row->setAnchors(h);
+            stack->addArrangedSubview(row);
+        }
+    }
+    StackView* stack;
+};
+
+struct SelfSizing : TableViewDataSource, TableViewDelegate {
+    int numberOfRowsInSection(TableView*, int) override { return 3; }
+    TableViewCell* cellForRowAt(TableView* table, const IndexPath& ip) override {
+        auto* cell = static_cast<CardCell*>(table->dequeueReusableCell("Card", ip));
+        // Row 1 hides one of its rows: hidden views take no room.
+        const QList<View*> arranged = cell->stack->arrangedSubviews();
+        for (int i = 0; i < arranged.size(); ++i) arranged[i]->setHidden(ip.row == 1 && i == 0);
+        return cell;
+    }
+    std::optional<qreal> heightForRowAt(TableView*, const IndexPath& ip) override {
+        if (ip.row == 2) return 60;  // a fixed height wins
+        return TableView::automaticDimension;
+    }
+};
+
+TEST(TableView, AutomaticRowHeightsComeFromTheCellsAnchoredContent) {
+    SelfSizing source;
+    TableView table;
+    table.resize(390, 800);
+    table.registerClass<CardCell>("Card");
+    table.setDataSource(&source);
+    table.setDelegate(&source);
+    table.show();
+    table.reloadData();
+    const qreal full = 5 + 16 + (3 * 38 + 2 * 4) + 16 + 5;
+    const qreal less = 5 + 16 + (2 * 38 + 1 * 4) + 16 + 5;
+    EXPECT_DOUBLE_EQ(table.rectForRowAt({0, 0}).height(), full);
+    EXPECT_DOUBLE_EQ(table.rectForRowAt({0, 1}).height(), less);
+    EXPECT_DOUBLE_EQ(table.rectForRowAt({0, 2}).height(), 60);
+    EXPECT_DOUBLE_EQ(table.rectForRowAt({0, 2}).top(), full + less);
+    table.setDataSource(nullptr);
+    table.setDelegate(nullptr);
 }
 
 TEST_F(TableFixture, OnlyRowsNearTheVisibleAreaHaveCells) {

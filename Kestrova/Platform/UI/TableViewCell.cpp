@@ -68,6 +68,9 @@ void TableViewCell::layoutSubviews() {
 }
 
 QSizeF TableViewCell::sizeThatFits(const QSizeF& size) const {
+    // Cards pinned inside the content view size the row; else the cell's own height.
+    const qreal fit = content->fittingHeight(size.width());
+    if (fit > 0) return {size.width(), fit};
     return {size.width(), height() > 0 ? qreal(height()) : 44};
 }
 

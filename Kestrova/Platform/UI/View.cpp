@@ -126,6 +126,28 @@ void View::pinToSuperview(qreal leading, qreal top, qreal trailing, qreal bottom
     setAnchors(a);
 }
 
+qreal View::fittingHeight(qreal width) const {
+    qreal best = -1;
+    for (QWidget* w : subviews()) {
+        auto* v = qobject_cast<View*>(w);
+        if (!v || v->isHidden() || !v->anchorSet.top || !v->anchorSet.bottom) continue;
+        const Anchors& a = v->anchorSet;
+        const qreal childWidth = a.width                     ? *a.width
+                                 : (a.leading && a.trailing) ? width - *a.leading - *a.trailing
+                                                             : v->width();
+        qreal h = -1;
+        if (a.height) {
+            h = *a.height;
+        } else {
+            const QSizeF fit = v->sizeThatFits(QSizeF(childWidth, 0));
+            h = (v->intrinsicContentSize().height() >= 0 || fit.height() > 0) ? fit.height()
+                                                                              : v->fittingHeight(childWidth);
+        }
+        if (h >= 0) best = std::max(best, *a.top + h + *a.bottom);
+    }
+    return best;
+}
+
 void View::applyAnchors() {
     const qreal W = width(), H = height();
     const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;

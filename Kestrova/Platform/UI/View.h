@@ -165,6 +165,10 @@ public:
     void sizeToFit();
     // The natural size; a negative part means "none".
     virtual QSizeF intrinsicContentSize() const { return {-1, -1}; }
+    // The height the anchored subviews need at the width: the tallest chain of a subview
+    // pinned both top and bottom (its fixed, fitting or own anchored height between the
+    // two distances); negative when no subview is pinned so. Self-sizing cells use it.
+    qreal fittingHeight(qreal width) const;
 
     // Gestures.
     void addGestureRecognizer(GestureRecognizer* recognizer);

@@ -29,14 +29,15 @@ double oneRefresh(MainViewModel& viewModel, bool& ok) {
     bool done = false;
     QElapsedTimer clock;
     clock.start();
-    viewModel.getCurrentWeather(CLLocation(24.7136, 46.6753),
-                                [&done, &ok](bool success, std::optional<Error>, std::optional<WeatherModel> model) {
-                                    const bool good = success && model && model->hourly.size() == 40;
-                                    dispatchMain([&done, &ok, good] {
-                                        ok = good;
-                                        done = true;
-                                    });
-                                });
+    viewModel.getCurrentWeather(
+        CLLocation(24.7136, 46.6753),
+        [&done, &ok](bool success, std::optional<Error>, std::optional<WeatherModel> model) {
+            const bool good = success && model && model->hourly.size() == 40;
+            dispatchMain([&done, &ok, good] {
+                ok = good;
+                done = true;
+            });
+        });
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return double(clock.nsecsElapsed()) / 1e9;
 }
@@ -57,8 +58,7 @@ void BM_RefreshOverhead(benchmark::State& state) {
         serverSeconds += own;
         state.SetIterationTime(wall - own);
     }
-    state.counters["server_us"] =
-        benchmark::Counter(serverSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["server_us"] = benchmark::Counter(serverSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RefreshOverhead)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->MinTime(1.0);
 
@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
     if (!services.start(0)) return 1;
     server = &services;
     UserDefaults::setStandardPathForTesting(home.filePath("defaults.plist"));
-    const QVariantMap info{{"WeatherID", "bench"},          {"WeatherID2", "bench"},
-                           {"WeatherRetryKey", "bench"},    {"WeatherBaseURL", services.baseURL()},
+    const QVariantMap info{{"WeatherID", "bench"},
+                           {"WeatherID2", "bench"},
+                           {"WeatherRetryKey", "bench"},
+                           {"WeatherBaseURL", services.baseURL()},
                            {"PrayerBaseURL", services.baseURL()}};
     Bundle::setInfoDictionaryForTesting(&info);
     setPrayerFirstLayoutForTesting(true);

@@ -14,7 +14,8 @@ std::atomic<int> forced{-1};
 bool decide() {
     const Bundle& bundle = Bundle::main();
     const QString running = bundle.stringForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier"));
-    const QString prayerFirst = bundle.stringForInfoDictionaryKey(QStringLiteral("PrayerFirstBundleIdentifier"));
+    const QString prayerFirst =
+        bundle.stringForInfoDictionaryKey(QStringLiteral("PrayerFirstBundleIdentifier"));
     // An unset identifier on either side must not make the two "equal".
     return !running.isEmpty() && running == prayerFirst;
 }

@@ -86,29 +86,29 @@ void ElevationHelper::fetchElevation(const CLLocation& location) {
     isFetching = true;
     qDebug().noquote() << "elevation get new location";
     const std::optional<QString> requestedKey = cacheKey(c);
-    URLSession::shared().dataTask(URLRequest(url, 60), [requestedKey](std::optional<QByteArray> data,
-                                                                       std::optional<HTTPURLResponse>,
-                                                                       std::optional<URLError> error) {
-        dispatchMain([requestedKey, data, error] {
-            isFetching = false;
-            if (error || !data) return;
-            const JSON results = JSON::parse(*data)["results"];
-            const std::optional<QList<JSON>> list = results.arrayValue();
-            if (!list || list->isEmpty()) return;
-            const std::optional<double> elevation = list->first()["elevation"].doubleValue();
-            if (!elevation) return;
-            const std::optional<QString> height = heightText(*elevation);
-            if (!height) return;
-            if (requestedKey) {
-                QVariantMap cache = storedCache().value_or(QVariantMap());
-                cache.insert(*requestedKey, *height);
-                UserDefaults& defaults = UserDefaults::standard();
-                defaults.setObject(cache, elevationsKey);
-                defaults.synchronize();
-            }
-            lastElevation = height;
+    URLSession::shared().dataTask(
+        URLRequest(url, 60), [requestedKey](std::optional<QByteArray> data, std::optional<HTTPURLResponse>,
+                                            std::optional<URLError> error) {
+            dispatchMain([requestedKey, data, error] {
+                isFetching = false;
+                if (error || !data) return;
+                const JSON results = JSON::parse(*data)["results"];
+                const std::optional<QList<JSON>> list = results.arrayValue();
+                if (!list || list->isEmpty()) return;
+                const std::optional<double> elevation = list->first()["elevation"].doubleValue();
+                if (!elevation) return;
+                const std::optional<QString> height = heightText(*elevation);
+                if (!height) return;
+                if (requestedKey) {
+                    QVariantMap cache = storedCache().value_or(QVariantMap());
+                    cache.insert(*requestedKey, *height);
+                    UserDefaults& defaults = UserDefaults::standard();
+                    defaults.setObject(cache, elevationsKey);
+                    defaults.synchronize();
+                }
+                lastElevation = height;
+            });
         });
-    });
 }
 
 void ElevationHelper::resetForTesting() {

@@ -30,7 +30,8 @@ struct MainViewModel::Refresh {
 MainViewModel::MainViewModel(QObject* parent) : QObject(parent) {}
 
 QString MainViewModel::retryKeyPart() {
-    return WeatherService::retryKeyPart(Bundle::main().stringForInfoDictionaryKey(QStringLiteral("WeatherRetryKey")));
+    return WeatherService::retryKeyPart(
+        Bundle::main().stringForInfoDictionaryKey(QStringLiteral("WeatherRetryKey")));
 }
 
 void MainViewModel::getCurrentWeather(const CLLocation& location, Completion completion) {
@@ -46,60 +47,67 @@ void MainViewModel::getCurrentWeather(const CLLocation& location, Completion com
 
     // One lookup per refresh: it advances the key rotation.
     const QString keyPart = ConfigVars::varForKey(QStringLiteral("WeatherID")).toString();
-    runChain(refresh, keyPart, [refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
-        onFirstAttempt(refresh, success, std::move(error), std::move(model));
-    });
+    runChain(refresh, keyPart,
+             [refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
+                 onFirstAttempt(refresh, success, std::move(error), std::move(model));
+             });
 }
 
-void MainViewModel::runChain(std::shared_ptr<Refresh> refresh, const QString& keyPart,
-                             std::function<void(bool, std::optional<Error>, std::optional<WeatherModel>)> done) {
+void MainViewModel::runChain(
+    std::shared_ptr<Refresh> refresh, const QString& keyPart,
+    std::function<void(bool, std::optional<Error>, std::optional<WeatherModel>)> done) {
     const NetworkHelper& net = refresh->webManager;
     const CLLocation& L = refresh->location;
     const NetworkSettings& S = refresh->settings;
-    net.request(QString::fromLatin1(WeatherService::weatherEndpoint), L, keyPart, S,
-                [refresh, keyPart, done](bool, std::optional<Error> error, std::optional<JSON> json) {
-        if (!json) {
-            done(false, std::move(error), std::nullopt);
-            return;
-        }
-        auto model = std::make_shared<WeatherModel>();
-        model->current = CurrentWeather(*json);
-        refresh->webManager.request(
-            QString::fromLatin1(WeatherService::forecastEndpoint), refresh->location, keyPart, refresh->settings,
-            [refresh, keyPart, done, model](bool, std::optional<Error> error, std::optional<JSON> json) {
-                if (!json) {
-                    done(false, std::move(error), std::nullopt);
-                    return;
-                }
-                const qint64 offset = model->current ? model->current->timeZoneOffset : 0;
-                for (const JSON& item : (*json)["list"].arrayValue().value_or(QList<JSON>()))
-                    model->hourly.append(HourlyWeather(std::optional<JSON>(item), offset));
-                if (model->hourly.isEmpty()) {
-                    done(false, std::nullopt, *model);
-                    return;
-                }
-                refresh->webManager.request(
-                    QString::fromLatin1(WeatherService::dailyEndpoint), refresh->location, keyPart, refresh->settings,
-                    [refresh, done, model, offset](bool, std::optional<Error> error, std::optional<JSON> json) {
-                        if (!json) {
-                            done(false, std::move(error), std::nullopt);
-                            return;
-                        }
-                        for (const JSON& item : (*json)["list"].arrayValue().value_or(QList<JSON>()))
-                            model->daily.append(DailyWeather(std::optional<JSON>(item), offset));
-                        if (!model->daily.isEmpty() && model->current) {
-                            model->current->tempMax = model->daily.first().tempMax;
-                            model->current->tempMin = model->daily.first().tempMin;
-                        }
-                        refresh->webManager.getPrayerTimes(
-                            refresh->location, refresh->settings,
-                            [done, model](bool, std::optional<Error>, std::optional<PrayerTimesModel> prayer) {
-                                model->prayerTimes = std::move(prayer);
-                                done(true, std::nullopt, *model);
-                            });
-                    });
-            });
-    });
+    net.request(
+        QString::fromLatin1(WeatherService::weatherEndpoint), L, keyPart, S,
+        [refresh, keyPart, done](bool, std::optional<Error> error, std::optional<JSON> json) {
+            if (!json) {
+                done(false, std::move(error), std::nullopt);
+                return;
+            }
+            auto model = std::make_shared<WeatherModel>();
+            model->current = CurrentWeather(*json);
+            refresh->webManager.request(
+                QString::fromLatin1(WeatherService::forecastEndpoint), refresh->location, keyPart,
+                refresh->settings,
+                [refresh, keyPart, done, model](bool, std::optional<Error> error, std::optional<JSON> json) {
+                    if (!json) {
+                        done(false, std::move(error), std::nullopt);
+                        return;
+                    }
+                    const qint64 offset = model->current ? model->current->timeZoneOffset : 0;
+                    for (const JSON& item : (*json)["list"].arrayValue().value_or(QList<JSON>()))
+                        model->hourly.append(HourlyWeather(std::optional<JSON>(item), offset));
+                    if (model->hourly.isEmpty()) {
+                        done(false, std::nullopt, *model);
+                        return;
+                    }
+                    refresh->webManager.request(
+                        QString::fromLatin1(WeatherService::dailyEndpoint), refresh->location, keyPart,
+                        refresh->settings,
+                        [refresh, done, model, offset](bool, std::optional<Error> error,
+                                                       std::optional<JSON> json) {
+                            if (!json) {
+                                done(false, std::move(error), std::nullopt);
+                                return;
+                            }
+                            for (const JSON& item : (*json)["list"].arrayValue().value_or(QList<JSON>()))
+                                model->daily.append(DailyWeather(std::optional<JSON>(item), offset));
+                            if (!model->daily.isEmpty() && model->current) {
+                                model->current->tempMax = model->daily.first().tempMax;
+                                model->current->tempMin = model->daily.first().tempMin;
+                            }
+                            refresh->webManager.getPrayerTimes(
+                                refresh->location, refresh->settings,
+                                [done, model](bool, std::optional<Error>,
+                                              std::optional<PrayerTimesModel> prayer) {
+                                    model->prayerTimes = std::move(prayer);
+                                    done(true, std::nullopt, *model);
+                                });
+                        });
+                });
+        });
 }
 
 void MainViewModel::onFirstAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
@@ -111,13 +119,14 @@ void MainViewModel::onFirstAttempt(std::shared_ptr<Refresh> refresh, bool succes
         return;
     }
     const QString retry = refresh->retryKeyPart;
-    runChain(refresh, retry, [refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
-        onSecondAttempt(refresh, success, std::move(error), std::move(model));
-    });
+    runChain(refresh, retry,
+             [refresh](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
+                 onSecondAttempt(refresh, success, std::move(error), std::move(model));
+             });
 }
 
-void MainViewModel::onSecondAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
-                                    std::optional<WeatherModel> model) {
+void MainViewModel::onSecondAttempt(std::shared_ptr<Refresh> refresh, bool success,
+                                    std::optional<Error> error, std::optional<WeatherModel> model) {
     qDebug().noquote() << "getCurrentWeather2";
     if (success && model) {
         store(refresh, *model);
@@ -141,8 +150,8 @@ void MainViewModel::fetchWithWeatherKit(std::shared_ptr<Refresh> refresh) {
     });
 }
 
-void MainViewModel::onThirdAttempt(const std::shared_ptr<Refresh>& refresh, bool success, std::optional<Error> error,
-                                   std::optional<WeatherModel> model) {
+void MainViewModel::onThirdAttempt(const std::shared_ptr<Refresh>& refresh, bool success,
+                                   std::optional<Error> error, std::optional<WeatherModel> model) {
     qDebug().noquote() << "getCurrentWeather3";
     if (model) store(refresh, *model);
     refresh->completion(success, std::move(error), std::move(model));

@@ -45,8 +45,8 @@ private:
     static void onSecondAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
                                 std::optional<WeatherModel> model);
     static void fetchWithWeatherKit(std::shared_ptr<Refresh> refresh);
-    static void onThirdAttempt(const std::shared_ptr<Refresh>& refresh, bool success, std::optional<Error> error,
-                               std::optional<WeatherModel> model);
+    static void onThirdAttempt(const std::shared_ptr<Refresh>& refresh, bool success,
+                               std::optional<Error> error, std::optional<WeatherModel> model);
     static void store(const std::shared_ptr<Refresh>& refresh, const WeatherModel& model);
 };
 

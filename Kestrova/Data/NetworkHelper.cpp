@@ -46,41 +46,42 @@ qint64 NetworkSettings::storedPrayerMethod() {
     const QVariant stored = UserDefaults::standard().object(QStringLiteral("PrayerMethod"));
     // Only a whole number goes into the query, so a stray stored text cannot add members to it.
     switch (stored.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Bool:
-        return stored.toLongLong();
-    case QMetaType::Double: {
-        const double v = stored.toDouble();
-        if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) return qint64(v);
-        return 4;
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 v = stored.toString().toLongLong(&ok);
-        return ok ? v : 4;
-    }
-    default:
-        return 4;
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            return stored.toLongLong();
+        case QMetaType::Double: {
+            const double v = stored.toDouble();
+            if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) return qint64(v);
+            return 4;
+        }
+        case QMetaType::QString: {
+            bool ok = false;
+            const qint64 v = stored.toString().toLongLong(&ok);
+            return ok ? v : 4;
+        }
+        default:
+            return 4;
     }
 }
 
 NetworkHelper::NetworkHelper(URLSession* session) : sessionOverride(session) {}
 
-URLSession& NetworkHelper::session() const { return sessionOverride ? *sessionOverride : URLSession::shared(); }
+URLSession& NetworkHelper::session() const {
+    return sessionOverride ? *sessionOverride : URLSession::shared();
+}
 
 void NetworkHelper::request(const QString& endpoint, const CLLocation& location, const QString& appID,
                             WeatherCompletion completion) const {
-    withSettings([this, endpoint, location, appID, completion = std::move(completion)](const NetworkSettings& s) {
-        request(endpoint, location, appID, s, completion);
-    });
+    withSettings([this, endpoint, location, appID, completion = std::move(completion)](
+                     const NetworkSettings& s) { request(endpoint, location, appID, s, completion); });
 }
 
 void NetworkHelper::request(const QString& endpoint, const CLLocation& location, const QString& appID,
                             const NetworkSettings& settings, WeatherCompletion completion) const {
     const CLLocationCoordinate2D c = location.coordinate();
-    const QString text = WeatherService::requestURLText(settings.weatherBaseURL, endpoint, c.latitude, c.longitude,
-                                                        settings.languageCode, appID);
+    const QString text = WeatherService::requestURLText(settings.weatherBaseURL, endpoint, c.latitude,
+                                                        c.longitude, settings.languageCode, appID);
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
         // Still ends on the session's thread, so the caller's chain goes on as after a failure.
@@ -89,7 +90,8 @@ void NetworkHelper::request(const QString& endpoint, const CLLocation& location,
     }
     URLRequest req(url, 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad);
     req.maximumCacheAge = weatherCacheMaximumAge;
-    session().dataTask(req, [completion](std::optional<QByteArray> data, std::optional<HTTPURLResponse> response,
+    session().dataTask(req, [completion](std::optional<QByteArray> data,
+                                         std::optional<HTTPURLResponse> response,
                                          std::optional<URLError> error) {
         if (error) {
             completion(false, Error::fromURLError(*error), std::nullopt);
@@ -114,8 +116,8 @@ void NetworkHelper::getPrayerTimes(const CLLocation& location, PrayerCompletion 
 void NetworkHelper::getPrayerTimes(const CLLocation& location, const NetworkSettings& settings,
                                    PrayerCompletion completion) const {
     const CLLocationCoordinate2D c = location.coordinate();
-    const QString text =
-        WeatherService::prayerTimesURLText(settings.prayerBaseURL, c.latitude, c.longitude, settings.prayerMethod);
+    const QString text = WeatherService::prayerTimesURLText(settings.prayerBaseURL, c.latitude, c.longitude,
+                                                            settings.prayerMethod);
     const QUrl url(text, QUrl::StrictMode);
     // The prayer request carries no key, so its URL may be printed.
     qDebug().noquote() << "Get Prayer" << url.toString();
@@ -124,8 +126,8 @@ void NetworkHelper::getPrayerTimes(const CLLocation& location, const NetworkSett
         return;
     }
     session().dataTask(URLRequest(url, 60), [completion](std::optional<QByteArray> data,
-                                                          std::optional<HTTPURLResponse> response,
-                                                          std::optional<URLError> error) {
+                                                         std::optional<HTTPURLResponse> response,
+                                                         std::optional<URLError> error) {
         if (error) {
             completion(true, Error::fromURLError(*error), std::nullopt);
             return;
@@ -146,9 +148,11 @@ void NetworkHelper::getPrayerTimes(const CLLocation& location, const NetworkSett
     });
 }
 
-void NetworkHelper::getPollution(const CLLocation& location, bool useSecondKey, PollutionCompletion completion) const {
+void NetworkHelper::getPollution(const CLLocation& location, bool useSecondKey,
+                                 PollutionCompletion completion) const {
     const QString keyPart =
-        ConfigVars::varForKey(useSecondKey ? QStringLiteral("WeatherID2") : QStringLiteral("WeatherID")).toString();
+        ConfigVars::varForKey(useSecondKey ? QStringLiteral("WeatherID2") : QStringLiteral("WeatherID"))
+            .toString();
     request(QString::fromLatin1(WeatherService::pollutionEndpoint), location, keyPart,
             [completion = std::move(completion)](bool, std::optional<Error> error, std::optional<JSON> json) {
                 if (json) {

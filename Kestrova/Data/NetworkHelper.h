@@ -35,7 +35,8 @@ class NetworkHelper {
 public:
     using WeatherCompletion = std::function<void(bool, std::optional<Error>, std::optional<JSON>)>;
     using PrayerCompletion = std::function<void(bool, std::optional<Error>, std::optional<PrayerTimesModel>)>;
-    using PollutionCompletion = std::function<void(bool, std::optional<Error>, std::optional<PollutionModel>)>;
+    using PollutionCompletion =
+        std::function<void(bool, std::optional<Error>, std::optional<PollutionModel>)>;
 
     // A stored weather answer is used only while it is at most this old: the service asks
     // for one call per place every 10 minutes, and an older answer would never update.

@@ -46,8 +46,9 @@ TEST(ElevationKeys, HeightIsTheCeilingAsDecimalText) {
         std::optional<QString> text;
     };
     const Case cases[] = {
-        {612.01, QStringLiteral("613")}, {612.0134887695312, QStringLiteral("613")}, {-3.5, QStringLiteral("-3")},
-        {0, QStringLiteral("0")},        {-0.2, QStringLiteral("0")},                {-415.7, QStringLiteral("-415")},
+        {612.01, QStringLiteral("613")}, {612.0134887695312, QStringLiteral("613")},
+        {-3.5, QStringLiteral("-3")},    {0, QStringLiteral("0")},
+        {-0.2, QStringLiteral("0")},     {-415.7, QStringLiteral("-415")},
         {8848, QStringLiteral("8848")},  {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
         {1e300, std::nullopt},
     };
@@ -57,7 +58,8 @@ TEST(ElevationKeys, HeightIsTheCeilingAsDecimalText) {
 TEST_F(ElevationHelperTest, NewPlaceIsRequestedStoredAndShown) {
     fetchAndSettle(CLLocation(24.7136, 46.6753));
     ASSERT_EQ(server.requestLog().size(), 1);
-    EXPECT_EQ(server.requestLog().first(), "/maps/api/elevation/json?locations=24.7136,46.6753&key=" + elevationKey);
+    EXPECT_EQ(server.requestLog().first(),
+              "/maps/api/elevation/json?locations=24.7136,46.6753&key=" + elevationKey);
     EXPECT_EQ(ElevationHelper::lastElevation, QStringLiteral("613"));
     EXPECT_EQ(stored().toMap(), (QVariantMap{{"24713,46675", QStringLiteral("613")}}));
     EXPECT_TRUE(ConsoleCapture::lines().contains("elevation get new location"));

@@ -50,18 +50,18 @@ protected:
     std::shared_ptr<RefreshOutcome> start(const CLLocation& location) {
         auto out = std::make_shared<RefreshOutcome>();
         QPointer<MainViewModel> vm = &viewModel;
-        viewModel.getCurrentWeather(location, [out, vm](bool success, std::optional<Error> error,
-                                                        std::optional<WeatherModel> model) {
-            const bool main = isMainThread();
-            dispatchMain([out, vm, main, success, error, model] {
-                ++out->calls;
-                out->onMainThread = main;
-                out->success = success;
-                out->error = error;
-                out->model = model;
-                if (vm) out->storedWhenHandled = vm->weather;
+        viewModel.getCurrentWeather(
+            location, [out, vm](bool success, std::optional<Error> error, std::optional<WeatherModel> model) {
+                const bool main = isMainThread();
+                dispatchMain([out, vm, main, success, error, model] {
+                    ++out->calls;
+                    out->onMainThread = main;
+                    out->success = success;
+                    out->error = error;
+                    out->model = model;
+                    if (vm) out->storedWhenHandled = vm->weather;
+                });
             });
-        });
         return out;
     }
     std::shared_ptr<RefreshOutcome> refresh(const CLLocation& location = riyadh) {
@@ -102,15 +102,19 @@ TEST_F(MainViewModelTest, FirstAttemptFillsTheWholeModelAndStoresItBeforeTheComp
     EXPECT_EQ(*out->storedWhenHandled, m);
     EXPECT_TRUE(ConsoleCapture::lines().contains("getCurrentWeather1"));
 
-    // Weather-first variant: the elevation lookup starts first, then the chain in order.
-    const QStringList log = server.requestLog();
-    ASSERT_EQ(log.size(), 5);
-    EXPECT_TRUE(log[0].startsWith("/maps/api/elevation/json?locations=24.7136,46.6753&key="));
+    // Weather-first variant: an elevation lookup beside the chain (on its own connection, so
+    // its arrival may come before or after the first weather request), then the chain in order.
+    const QStringList elevation = server.requestLog(Endpoint::Elevation);
+    ASSERT_EQ(elevation.size(), 1);
+    EXPECT_TRUE(elevation.first().startsWith("/maps/api/elevation/json?locations=24.7136,46.6753&key="));
+    QStringList chain = server.requestLog();
+    chain.removeAll(elevation.first());
+    ASSERT_EQ(chain.size(), 4);
     const QString query = "?lat=24.7136&lon=46.6753&units=Metric&lang=en&APPID=" + weatherKey + "&lang=";
-    EXPECT_TRUE(log[1].startsWith("/data/2.5/weather" + query));
-    EXPECT_TRUE(log[2].startsWith("/data/2.5/forecast" + query));
-    EXPECT_TRUE(log[3].startsWith("/data/2.5/forecast/daily" + query));
-    EXPECT_EQ(log[4], "/v1/timings?latitude=24.7136&longitude=46.6753&method=4");
+    EXPECT_TRUE(chain[0].startsWith("/data/2.5/weather" + query));
+    EXPECT_TRUE(chain[1].startsWith("/data/2.5/forecast" + query));
+    EXPECT_TRUE(chain[2].startsWith("/data/2.5/forecast/daily" + query));
+    EXPECT_EQ(chain[3], "/v1/timings?latitude=24.7136&longitude=46.6753&method=4");
 }
 
 TEST_F(MainViewModelTest, PrayerFirstVariantMakesNoElevationRequest) {
@@ -159,7 +163,8 @@ TEST_F(MainViewModelTest, EmptyDailyStillSucceedsWithPrayerTimesAndTheCurrentRan
     EXPECT_TRUE(out->model->daily.isEmpty());
     EXPECT_FALSE(out->model->hourly.isEmpty());
     EXPECT_TRUE(out->model->current->tempMax.has_value());
-    EXPECT_GT(*out->model->current->tempMax, *out->model->current->temp);  // the "weather" answer's own maximum
+    EXPECT_GT(*out->model->current->tempMax,
+              *out->model->current->temp);  // the "weather" answer's own maximum
     EXPECT_TRUE(out->model->prayerTimes.has_value());
     EXPECT_EQ(server.requestLog(Endpoint::Prayer).size(), 1);
 }
@@ -254,7 +259,8 @@ TEST_F(MainViewModelTest, OnDeviceErrorCompletesWithTheErrorAndNoModel) {
     const auto out = refresh(riyadh);
     EXPECT_TRUE(out->success);  // as the on-device source gives it; the screen goes by the model
     ASSERT_TRUE(out->error);
-    EXPECT_EQ(out->error->localizedDescription, QStringLiteral("The weather data is not available right now."));
+    EXPECT_EQ(out->error->localizedDescription,
+              QStringLiteral("The weather data is not available right now."));
     EXPECT_FALSE(out->model);
     EXPECT_EQ(viewModel.weather, before);
 }
@@ -282,12 +288,13 @@ TEST_F(MainViewModelTest, ViewModelGoneBeforeTheAnswerStillCompletesOnce) {
     auto out = std::make_shared<RefreshOutcome>();
     {
         MainViewModel shortLived;
-        shortLived.getCurrentWeather(riyadh, [out](bool success, std::optional<Error>, std::optional<WeatherModel>) {
-            dispatchMain([out, success] {
-                ++out->calls;
-                out->success = success;
-            });
-        });
+        shortLived.getCurrentWeather(riyadh,
+                                     [out](bool success, std::optional<Error>, std::optional<WeatherModel>) {
+                                         dispatchMain([out, success] {
+                                             ++out->calls;
+                                             out->success = success;
+                                         });
+                                     });
     }
     ASSERT_TRUE(waitFor([&] { return out->calls > 0; }));
     QTest::qWait(50);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QMutex>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 

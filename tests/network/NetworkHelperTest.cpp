@@ -21,7 +21,8 @@ struct Outcome {
 
 // Collects the completion's arguments on the main thread.
 template <typename Value>
-std::function<void(bool, std::optional<Error>, std::optional<Value>)> collect(std::shared_ptr<Outcome<Value>> out) {
+std::function<void(bool, std::optional<Error>, std::optional<Value>)> collect(
+    std::shared_ptr<Outcome<Value>> out) {
     return [out](bool success, std::optional<Error> error, std::optional<Value> value) {
         const bool main = isMainThread();
         dispatchMain([out, main, success, error, value] {
@@ -36,7 +37,8 @@ std::function<void(bool, std::optional<Error>, std::optional<Value>)> collect(st
 
 class NetworkHelperTest : public NetworkTest {
 protected:
-    std::shared_ptr<Outcome<JSON>> weather(const QString& endpoint, CLLocation location = CLLocation(24.7136, 46.6753),
+    std::shared_ptr<Outcome<JSON>> weather(const QString& endpoint,
+                                           CLLocation location = CLLocation(24.7136, 46.6753),
                                            const QString& keyPart = QString()) {
         auto out = std::make_shared<Outcome<JSON>>();
         helper.request(endpoint, location, keyPart.isEmpty() ? "APPID=" + weatherKey + "&lang=en" : keyPart,
@@ -204,7 +206,8 @@ TEST_F(NetworkHelperTest, PrayerMethodComesFromTheDefaults) {
         ConsoleCapture::clear();
         const auto out = prayer(CLLocation(24.7136, 46.6753));
         ASSERT_EQ(server.requestLog().size(), 1);
-        const QString expected = "/v1/timings?latitude=24.7136&longitude=46.6753&method=" + QString::fromLatin1(c.method);
+        const QString expected =
+            "/v1/timings?latitude=24.7136&longitude=46.6753&method=" + QString::fromLatin1(c.method);
         EXPECT_EQ(server.requestLog().first(), expected);
         EXPECT_TRUE(ConsoleCapture::lines().contains("Get Prayer " + server.baseURL() + expected));
     }
@@ -254,7 +257,8 @@ TEST_F(NetworkHelperTest, PollutionUsesTheFirstOrSecondKeyAndMapsTheAnswer) {
         EXPECT_EQ(out->value->aqi, 4);
         ASSERT_EQ(server.requestLog().size(), 1);
         const QString target = server.requestLog().first();
-        EXPECT_TRUE(target.startsWith("/data/2.5/air_pollution?lat=30.0444&lon=31.2357&units=Metric&lang=en&APPID="));
+        EXPECT_TRUE(
+            target.startsWith("/data/2.5/air_pollution?lat=30.0444&lon=31.2357&units=Metric&lang=en&APPID="));
         EXPECT_TRUE(target.contains("APPID=" + (second ? weatherKey2 : weatherKey) + "&lang="));
     }
 

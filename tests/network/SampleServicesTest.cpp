@@ -16,15 +16,16 @@ protected:
     };
     Answer get(const QString& target) {
         auto out = std::make_shared<std::optional<Answer>>();
-        URLSession::shared().dataTask(URLRequest(QUrl(server.baseURL() + target)),
-                                      [out](std::optional<QByteArray> data, std::optional<HTTPURLResponse> response,
-                                            std::optional<URLError>) {
-                                          Answer a;
-                                          a.status = response ? response->statusCode : 0;
-                                          a.body = data.value_or(QByteArray());
-                                          a.json = JSON::parse(a.body);
-                                          dispatchMain([out, a] { *out = a; });
-                                      });
+        URLSession::shared().dataTask(
+            URLRequest(QUrl(server.baseURL() + target)),
+            [out](std::optional<QByteArray> data, std::optional<HTTPURLResponse> response,
+                  std::optional<URLError>) {
+                Answer a;
+                a.status = response ? response->statusCode : 0;
+                a.body = data.value_or(QByteArray());
+                a.json = JSON::parse(a.body);
+                dispatchMain([out, a] { *out = a; });
+            });
         EXPECT_TRUE(waitFor([&] { return out->has_value(); }));
         return out->value_or(Answer{});
     }
@@ -39,7 +40,8 @@ TEST_F(SampleServicesTest, WeatherAnswersAreShapedLikeTheService) {
     EXPECT_EQ(w.json["name"].stringValue(), QStringLiteral("Cairo"));
     EXPECT_EQ(w.json["timezone"].intValue(), 7200);
     EXPECT_TRUE(w.json["weather"][0]["description"].stringValue()->contains(QChar(0x0633)));  // Arabic text
-    const qint64 sunrise = *w.json["sys"]["sunrise"].int64Value(), sunset = *w.json["sys"]["sunset"].int64Value();
+    const qint64 sunrise = *w.json["sys"]["sunrise"].int64Value(),
+                 sunset = *w.json["sys"]["sunset"].int64Value();
     EXPECT_LT(sunrise, now);  // 11:00 in Cairo is daytime
     EXPECT_GT(sunset, now);
     EXPECT_NEAR(double(sunset - sunrise) / 3600, 10.2, 0.5);  // a December day at 30° north
@@ -77,7 +79,8 @@ TEST_F(SampleServicesTest, PrayerPlacesAndElevationAnswers) {
     EXPECT_EQ(t.json["code"].intValue(), 200);
     const JSON timings = t.json["data"]["timings"];
     for (const char* name : {"Fajr", "Sunrise", "Dhuhr", "Asr", "Sunset", "Maghrib", "Isha"})
-        EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d$").match(timings[name].stringValue().value_or("")).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression("^\\d\\d:\\d\\d$").match(timings[name].stringValue().value_or("")).hasMatch())
             << name;
     EXPECT_LT(*timings["Fajr"].stringValue(), *timings["Dhuhr"].stringValue());
     EXPECT_LT(*timings["Dhuhr"].stringValue(), *timings["Isha"].stringValue());
@@ -86,14 +89,20 @@ TEST_F(SampleServicesTest, PrayerPlacesAndElevationAnswers) {
     EXPECT_EQ(t.json["data"]["meta"]["method"]["id"].intValue(), 4);
     EXPECT_EQ(get("/v1/timings?latitude=21.42&longitude=39.82&method=6").status, 400);
 
-    const Answer a = get("/maps/api/place/autocomplete/json?input=Ista&sensor=true&types=(cities)&language=en&key=x&location");
+    const Answer a = get(
+        "/maps/api/place/autocomplete/json?input=Ista&sensor=true&types=(cities)&language=en&key=x&location");
     EXPECT_EQ(a.json["status"].stringValue(), QStringLiteral("OK"));
     const QString placeID = a.json["predictions"][0]["place_id"].stringValue().value_or("");
-    EXPECT_EQ(a.json["predictions"][0]["structured_formatting"]["main_text"].stringValue(), QStringLiteral("Istanbul"));
-    const Answer details = get("/maps/api/place/details/json?place_id=" + placeID + "&fields=geometry,name&key=x");
+    EXPECT_EQ(a.json["predictions"][0]["structured_formatting"]["main_text"].stringValue(),
+              QStringLiteral("Istanbul"));
+    const Answer details =
+        get("/maps/api/place/details/json?place_id=" + placeID + "&fields=geometry,name&key=x");
     EXPECT_EQ(details.json["result"]["name"].stringValue(), QStringLiteral("Istanbul"));
-    EXPECT_NEAR(details.json["result"]["geometry"]["location"]["lat"].doubleValue().value_or(0), 41.0082, 1e-9);
-    EXPECT_EQ(get("/maps/api/place/details/json?place_id=nope&fields=geometry,name&key=x").json["status"].stringValue(),
+    EXPECT_NEAR(details.json["result"]["geometry"]["location"]["lat"].doubleValue().value_or(0), 41.0082,
+                1e-9);
+    EXPECT_EQ(get("/maps/api/place/details/json?place_id=nope&fields=geometry,name&key=x")
+                  .json["status"]
+                  .stringValue(),
               QStringLiteral("INVALID_REQUEST"));
     EXPECT_EQ(get("/maps/api/place/autocomplete/json?input=Zzz&key=x").json["status"].stringValue(),
               QStringLiteral("ZERO_RESULTS"));

@@ -24,18 +24,19 @@ struct Result {
 // Runs one data task and waits for its completion; the result is copied to the main thread.
 Result run(URLSession& session, const URLRequest& request) {
     auto result = std::make_shared<Result>();
-    session.dataTask(request, [result](std::optional<QByteArray> data, std::optional<HTTPURLResponse> response,
-                                       std::optional<URLError> error) {
-        QThread* thread = QThread::currentThread();
-        dispatchMain([result, thread, data, response, error] {
-            ++result->calls;
-            result->done = true;
-            result->thread = thread;
-            result->data = data;
-            result->response = response;
-            result->error = error;
-        });
-    });
+    session.dataTask(request,
+                     [result](std::optional<QByteArray> data, std::optional<HTTPURLResponse> response,
+                              std::optional<URLError> error) {
+                         QThread* thread = QThread::currentThread();
+                         dispatchMain([result, thread, data, response, error] {
+                             ++result->calls;
+                             result->done = true;
+                             result->thread = thread;
+                             result->data = data;
+                             result->response = response;
+                             result->error = error;
+                         });
+                     });
     (void)QTest::qWaitFor([&] { return result->done; }, 15000);
     QTest::qWait(20);  // a second completion would land here
     return *result;
@@ -44,7 +45,8 @@ Result run(URLSession& session, const URLRequest& request) {
 class URLSessionTest : public NetworkTest {
 protected:
     QUrl weatherURL(const QString& key = weatherKey) const {
-        return QUrl(server.baseURL() + "/data/2.5/weather?lat=24.7136&lon=46.6753&units=Metric&lang=en&APPID=" + key);
+        return QUrl(server.baseURL() +
+                    "/data/2.5/weather?lat=24.7136&lon=46.6753&units=Metric&lang=en&APPID=" + key);
     }
 };
 
@@ -80,14 +82,23 @@ TEST_F(URLSessionTest, TransportFailuresGiveAnErrorWithoutBodyOrURL) {
     const int closed = closedPort();
     server.setFailure(SampleServices::Endpoint::Forecast, SampleServices::Failure::CloseConnection);
     const Case cases[] = {
-        {"closed port", [&] { return QUrl(QStringLiteral("http://127.0.0.1:%1/data/2.5/weather?APPID=%2").arg(closed).arg(weatherKey)); },
+        {"closed port",
+         [&] {
+             return QUrl(
+                 QStringLiteral("http://127.0.0.1:%1/data/2.5/weather?APPID=%2").arg(closed).arg(weatherKey));
+         },
          URLError::CannotConnectToHost},
-        {"closed mid-body", [&] { return QUrl(server.baseURL() + "/data/2.5/forecast?lat=1&lon=2&APPID=" + weatherKey); },
+        {"closed mid-body",
+         [&] { return QUrl(server.baseURL() + "/data/2.5/forecast?lat=1&lon=2&APPID=" + weatherKey); },
          URLError::NetworkConnectionLost},
         // Refused before anything is sent: plain http only goes to this machine.
-        {"plain http elsewhere", [] { return QUrl(QStringLiteral("http://weather.example.com/data/2.5/weather?APPID=") + weatherKey); },
+        {"plain http elsewhere",
+         [] {
+             return QUrl(QStringLiteral("http://weather.example.com/data/2.5/weather?APPID=") + weatherKey);
+         },
          URLError::AppTransportSecurityRequiresSecureConnection},
-        {"other scheme", [] { return QUrl(QStringLiteral("ftp://127.0.0.1/file")); }, URLError::UnsupportedURL},
+        {"other scheme", [] { return QUrl(QStringLiteral("ftp://127.0.0.1/file")); },
+         URLError::UnsupportedURL},
         {"no host", [] { return QUrl(QStringLiteral("https:///data")); }, URLError::BadURL},
     };
     for (const Case& c : cases) {
@@ -150,7 +161,8 @@ TEST_F(URLSessionTest, ReturnCacheDataElseLoadServesTheStoredAnswerForTheSameURL
     EXPECT_EQ(second.thread, URLSession::shared().delegateThread());
 
     // Another URL text (a different key) is another entry; the default policy always asks.
-    run(URLSession::shared(), URLRequest(weatherURL(weatherKey2), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad));
+    run(URLSession::shared(),
+        URLRequest(weatherURL(weatherKey2), 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad));
     run(URLSession::shared(), URLRequest(weatherURL()));
     EXPECT_EQ(server.requestLog().size(), 3);
 }
@@ -232,14 +244,15 @@ TEST_F(URLSessionTest, TaskOutlivesItsSessionObject) {
     {
         std::unique_ptr<URLSession> own = URLSession::makeDefaultSession();
         thread = own->delegateThread();
-        own->dataTask(URLRequest(weatherURL()), [result](std::optional<QByteArray> data, std::optional<HTTPURLResponse>,
-                                                         std::optional<URLError>) {
-            dispatchMain([result, data] {
-                ++result->calls;
-                result->done = true;
-                result->data = data;
-            });
-        });
+        own->dataTask(URLRequest(weatherURL()),
+                      [result](std::optional<QByteArray> data, std::optional<HTTPURLResponse>,
+                               std::optional<URLError>) {
+                          dispatchMain([result, data] {
+                              ++result->calls;
+                              result->done = true;
+                              result->data = data;
+                          });
+                      });
     }
     ASSERT_TRUE(waitFor([&] { return result->done; }));
     EXPECT_EQ(result->calls, 1);
@@ -252,7 +265,8 @@ TEST_F(URLSessionTest, TaskOutlivesItsSessionObject) {
 TEST_F(URLSessionTest, LoopbackHosts) {
     for (const char* host : {"127.0.0.1", "127.9.8.7", "localhost", "LOCALHOST", "::1", "[::1]"})
         EXPECT_TRUE(URLSession::isLoopbackHost(QString::fromLatin1(host))) << host;
-    for (const char* host : {"10.0.0.1", "192.168.1.1", "example.com", "localhost.example.com", "127.0.0.1.nip.io", ""})
+    for (const char* host :
+         {"10.0.0.1", "192.168.1.1", "example.com", "localhost.example.com", "127.0.0.1.nip.io", ""})
         EXPECT_FALSE(URLSession::isLoopbackHost(QString::fromLatin1(host))) << host;
 }
 

@@ -38,7 +38,8 @@ Weather sample() {
         w.hourlyForecast.append(hour);
     }
     const qint64 midnight = nine - 9 * 3600;
-    w.dailyForecast = {day(midnight, 24, 12), day(midnight + 86400, 23, 11, false), day(midnight + 2 * 86400, 22, 10)};
+    w.dailyForecast = {day(midnight, 24, 12), day(midnight + 86400, 23, 11, false),
+                       day(midnight + 2 * 86400, 22, 10)};
     return w;
 }
 
@@ -148,7 +149,9 @@ TEST(WeatherKitFetch, AnswerAndThrownErrorEachCompleteOnce) {
     };
     const Case cases[] = {
         {"answer", [](const CLLocation&) { return sample(); }, true},
-        {"thrown", [](const CLLocation&) -> Weather { throw WeatherError("The weather data is not available."); }, false},
+        {"thrown",
+         [](const CLLocation&) -> Weather { throw WeatherError("The weather data is not available."); },
+         false},
         {"unavailable", nullptr, false},
     };
     for (const Case& c : cases) {
@@ -158,13 +161,14 @@ TEST(WeatherKitFetch, AnswerAndThrownErrorEachCompleteOnce) {
         bool success = false;
         std::optional<Error> error;
         std::optional<WeatherModel> model;
-        WeatherKitHelper(WeatherService()).fetchWeather(CLLocation(24.7, 46.7), [&](bool s, std::optional<Error> e,
-                                                                                    std::optional<WeatherModel> m) {
-            ++calls;
-            success = s;
-            error = e;
-            model = m;
-        });
+        WeatherKitHelper(WeatherService())
+            .fetchWeather(CLLocation(24.7, 46.7),
+                          [&](bool s, std::optional<Error> e, std::optional<WeatherModel> m) {
+                              ++calls;
+                              success = s;
+                              error = e;
+                              model = m;
+                          });
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(success);
         EXPECT_EQ(model.has_value(), c.model);

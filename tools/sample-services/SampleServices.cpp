@@ -4,11 +4,10 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QLocale>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QTimeZone>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -40,21 +39,101 @@ struct City {
     double amplitude;  // half the day's swing
     int humidity;
     int aqi;
-    int prayerMethod;  // the method the region uses, for "meta"
-    int weatherIDs[4]; // conditions the days cycle through
+    int prayerMethod;   // the method the region uses, for "meta"
+    int weatherIDs[4];  // conditions the days cycle through
 };
 
 const City cities[] = {
-    {"Riyadh", "الرياض", "SA", "Saudi Arabia", "السعودية", "Asia/Riyadh", "ChIJmZNIDYkDLz4R1Z_nmBxNl7o", 108410,
-     24.7136, 46.6753, 612.0134887695312, 4205961, 19, 7, 30, 3, 4, {800, 800, 801, 800}},
-    {"Makkah", "مكة", "SA", "Saudi Arabia", "السعودية", "Asia/Riyadh", "ChIJdYeB7UwbwhURzslwz2kkq5g", 104515, 21.3891,
-     39.8579, 277.4621887207031, 1578722, 26, 5, 50, 3, 4, {800, 801, 800, 802}},
-    {"Cairo", "القاهرة", "EG", "Egypt", "مصر", "Africa/Cairo", "ChIJizKuijrlXxQRMTcHKMVgq1c", 360630, 30.0444,
-     31.2357, 23.39841461181641, 9606916, 17, 5, 55, 4, 5, {800, 801, 802, 800}},
-    {"Istanbul", "إسطنبول", "TR", "Türkiye", "تركيا", "Europe/Istanbul", "ChIJawhoAASnyhQR0LABvJj-zOE", 745044,
-     41.0082, 28.9784, 39.47518920898438, 15701602, 10, 3, 78, 2, 13, {803, 500, 804, 802}},
-    {"London", "لندن", "GB", "United Kingdom", "المملكة المتحدة", "Europe/London", "ChIJdd4hrwug2EcRmSrV3Vo6llI",
-     2643743, 51.5074, -0.1278, 11.04574584960938, 8961989, 7, 3, 85, 2, 3, {804, 500, 803, 501}},
+    {"Riyadh",
+     "الرياض",
+     "SA",
+     "Saudi Arabia",
+     "السعودية",
+     "Asia/Riyadh",
+     "ChIJmZNIDYkDLz4R1Z_nmBxNl7o",
+     108410,
+     24.7136,
+     46.6753,
+     612.0134887695312,
+     4205961,
+     19,
+     7,
+     30,
+     3,
+     4,
+     {800, 800, 801, 800}},
+    {"Makkah",
+     "مكة",
+     "SA",
+     "Saudi Arabia",
+     "السعودية",
+     "Asia/Riyadh",
+     "ChIJdYeB7UwbwhURzslwz2kkq5g",
+     104515,
+     21.3891,
+     39.8579,
+     277.4621887207031,
+     1578722,
+     26,
+     5,
+     50,
+     3,
+     4,
+     {800, 801, 800, 802}},
+    {"Cairo",
+     "القاهرة",
+     "EG",
+     "Egypt",
+     "مصر",
+     "Africa/Cairo",
+     "ChIJizKuijrlXxQRMTcHKMVgq1c",
+     360630,
+     30.0444,
+     31.2357,
+     23.39841461181641,
+     9606916,
+     17,
+     5,
+     55,
+     4,
+     5,
+     {800, 801, 802, 800}},
+    {"Istanbul",
+     "إسطنبول",
+     "TR",
+     "Türkiye",
+     "تركيا",
+     "Europe/Istanbul",
+     "ChIJawhoAASnyhQR0LABvJj-zOE",
+     745044,
+     41.0082,
+     28.9784,
+     39.47518920898438,
+     15701602,
+     10,
+     3,
+     78,
+     2,
+     13,
+     {803, 500, 804, 802}},
+    {"London",
+     "لندن",
+     "GB",
+     "United Kingdom",
+     "المملكة المتحدة",
+     "Europe/London",
+     "ChIJdd4hrwug2EcRmSrV3Vo6llI",
+     2643743,
+     51.5074,
+     -0.1278,
+     11.04574584960938,
+     8961989,
+     7,
+     3,
+     85,
+     2,
+     3,
+     {804, 500, 803, 501}},
 };
 
 const City& nearestCity(double lat, double lon) {
@@ -168,14 +247,16 @@ Hijri hijriOf(qint64 julianDay) {
     return {int(d), int(m), int(y)};
 }
 
-const char* hijriMonthsEn[] = {"Muḥarram",       "Ṣafar",          "Rabīʿ al-awwal", "Rabīʿ al-thānī",
-                               "Jumādá al-ūlá",  "Jumādá al-ākhirah", "Rajab",        "Shaʿbān",
-                               "Ramaḍān",        "Shawwāl",        "Dhū al-Qaʿdah",  "Dhū al-Ḥijjah"};
-const char* hijriMonthsAr[] = {"مُحَرَّم", "صَفَر", "رَبيع الأوَّل", "رَبيع الثاني", "جُمادى الأولى", "جُمادى الآخرة",
-                               "رَجَب", "شَعْبان", "رَمَضان", "شَوّال", "ذوالقعدة", "ذوالحجة"};
-const char* hijriWeekdaysEn[] = {"Al Ahad", "Al Athnayn", "Al Thalaata", "Al Arba'a", "Al Khamees", "Al Juma'a", "Al Sabt"};
+const char* hijriMonthsEn[] = {
+    "Muḥarram", "Ṣafar",   "Rabīʿ al-awwal", "Rabīʿ al-thānī", "Jumādá al-ūlá", "Jumādá al-ākhirah",
+    "Rajab",    "Shaʿbān", "Ramaḍān",        "Shawwāl",        "Dhū al-Qaʿdah", "Dhū al-Ḥijjah"};
+const char* hijriMonthsAr[] = {"مُحَرَّم", "صَفَر",   "رَبيع الأوَّل", "رَبيع الثاني", "جُمادى الأولى", "جُمادى الآخرة",
+                               "رَجَب",  "شَعْبان", "رَمَضان",      "شَوّال",        "ذوالقعدة",     "ذوالحجة"};
+const char* hijriWeekdaysEn[] = {"Al Ahad",    "Al Athnayn", "Al Thalaata", "Al Arba'a",
+                                 "Al Khamees", "Al Juma'a",  "Al Sabt"};
 const char* hijriWeekdaysAr[] = {"الأحد", "الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت"};
-const char* gregorianWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* gregorianWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                   "Thursday", "Friday", "Saturday"};
 
 QString methodName(int method) {
     static const std::map<int, const char*> names = {
@@ -254,7 +335,6 @@ struct SampleServices::Impl {
 
 namespace {
 
-
 bool isWeather(SampleServices::Endpoint e) {
     using E = SampleServices::Endpoint;
     return e == E::Weather || e == E::Forecast || e == E::Daily || e == E::Pollution;
@@ -270,23 +350,29 @@ void SampleServices::Impl::install() {
     server.set_keep_alive_timeout(2);
     // Small answers must not wait for delayed acknowledgements.
     server.set_tcp_nodelay(true);
-    const Endpoint all[] = {Endpoint::Weather,       Endpoint::Forecast,           Endpoint::Daily,
-                            Endpoint::Pollution,     Endpoint::Prayer,             Endpoint::PlacesAutocomplete,
+    const Endpoint all[] = {Endpoint::Weather,       Endpoint::Forecast, Endpoint::Daily,
+                            Endpoint::Pollution,     Endpoint::Prayer,   Endpoint::PlacesAutocomplete,
                             Endpoint::PlacesDetails, Endpoint::Elevation};
     for (Endpoint e : all) {
-        server.Get(SampleServices::pathOf(e).toStdString(), [this, e](const httplib::Request& req, httplib::Response& res) {
+        server.Get(SampleServices::pathOf(e).toStdString(), [this, e](const httplib::Request& req,
+                                                                      httplib::Response& res) {
             const auto begin = std::chrono::steady_clock::now();
             answer(e, req, res);
-            handlingNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin).count();
+            handlingNs +=
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin)
+                    .count();
         });
     }
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard lock(mutex);
         log.append(QString::fromStdString(req.target));
+        // A long-running sample server must not grow without bound.
+        if (log.size() > 20000) log.remove(0, log.size() - 10000);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (res.body.empty()) res.set_content("{\"cod\":\"404\",\"message\":\"Internal error\"}", "application/json");
+        if (res.body.empty())
+            res.set_content("{\"cod\":\"404\",\"message\":\"Internal error\"}", "application/json");
     });
 }
 
@@ -298,50 +384,59 @@ void SampleServices::Impl::answer(Endpoint e, const httplib::Request& req, httpl
         res.set_content(isWeather(e) ? weatherBody : otherBody, json);
     };
     switch (failure) {
-    case Failure::Hang: {
-        std::unique_lock lock(mutex);
-        stopped.wait_for(lock, std::chrono::seconds(120), [this] { return stopping; });
-        res.status = 503;
-        return;
-    }
-    case Failure::CloseConnection:
-        res.set_content_provider(4096, json, [](size_t, size_t, httplib::DataSink& sink) {
-            sink.write("{\"cod\":", 7);
-            return false;  // httplib drops the connection mid-body
-        });
-        return;
-    case Failure::Status401:
-        errorBody(401, "{\"cod\":401,\"message\":\"Invalid API key. Please see https://openweathermap.org/faq#error401 for more info.\"}",
-                  "{\"error_message\":\"The provided API key is invalid.\",\"status\":\"REQUEST_DENIED\"}");
-        return;
-    case Failure::Status404:
-        errorBody(404, "{\"cod\":\"404\",\"message\":\"city not found\"}", "{\"code\":404,\"status\":\"NOT_FOUND\",\"data\":\"Not found.\"}");
-        return;
-    case Failure::Status429:
-        errorBody(429,
-                  "{\"cod\":429,\"message\":\"Your account is temporary blocked due to exceeding of requests limitation of "
-                  "your subscription type. Please choose the proper subscription https://openweathermap.org/price\"}",
-                  "{\"code\":429,\"status\":\"Too Many Requests\",\"data\":\"Too many requests.\"}");
-        return;
-    case Failure::Status500:
-        errorBody(500, "{\"cod\":\"500\",\"message\":\"Internal error\"}", "{\"code\":500,\"status\":\"INTERNAL_ERROR\"}");
-        return;
-    case Failure::Cod401Number:
-        res.set_content(std::string("{\"cod\":401,\"message\":\"") + invalidKeyMessage + "\"}", json);
-        return;
-    case Failure::Cod401Text:
-        res.set_content(std::string("{\"cod\":\"401\",\"message\":\"") + invalidKeyMessage + "\"}", json);
-        return;
-    case Failure::NotJSON:
-        res.set_content("<html><head><title>502 Bad Gateway</title></head><body><center><h1>502 Bad Gateway</h1></center>"
-                        "</body></html>",
-                        "text/html");
-        return;
-    case Failure::EmptyBody:
-        res.set_content("", json);
-        return;
-    default:
-        break;
+        case Failure::Hang: {
+            std::unique_lock lock(mutex);
+            stopped.wait_for(lock, std::chrono::seconds(120), [this] { return stopping; });
+            res.status = 503;
+            return;
+        }
+        case Failure::CloseConnection:
+            res.set_content_provider(4096, json, [](size_t, size_t, httplib::DataSink& sink) {
+                sink.write("{\"cod\":", 7);
+                return false;  // httplib drops the connection mid-body
+            });
+            return;
+        case Failure::Status401:
+            errorBody(
+                401,
+                "{\"cod\":401,\"message\":\"Invalid API key. Please see "
+                "https://openweathermap.org/faq#error401 for more info.\"}",
+                "{\"error_message\":\"The provided API key is invalid.\",\"status\":\"REQUEST_DENIED\"}");
+            return;
+        case Failure::Status404:
+            errorBody(404, "{\"cod\":\"404\",\"message\":\"city not found\"}",
+                      "{\"code\":404,\"status\":\"NOT_FOUND\",\"data\":\"Not found.\"}");
+            return;
+        case Failure::Status429:
+            errorBody(429,
+                      "{\"cod\":429,\"message\":\"Your account is temporary blocked due to exceeding of "
+                      "requests limitation of "
+                      "your subscription type. Please choose the proper subscription "
+                      "https://openweathermap.org/price\"}",
+                      "{\"code\":429,\"status\":\"Too Many Requests\",\"data\":\"Too many requests.\"}");
+            return;
+        case Failure::Status500:
+            errorBody(500, "{\"cod\":\"500\",\"message\":\"Internal error\"}",
+                      "{\"code\":500,\"status\":\"INTERNAL_ERROR\"}");
+            return;
+        case Failure::Cod401Number:
+            res.set_content(std::string("{\"cod\":401,\"message\":\"") + invalidKeyMessage + "\"}", json);
+            return;
+        case Failure::Cod401Text:
+            res.set_content(std::string("{\"cod\":\"401\",\"message\":\"") + invalidKeyMessage + "\"}", json);
+            return;
+        case Failure::NotJSON:
+            res.set_content(
+                "<html><head><title>502 Bad Gateway</title></head><body><center><h1>502 Bad "
+                "Gateway</h1></center>"
+                "</body></html>",
+                "text/html");
+            return;
+        case Failure::EmptyBody:
+            res.set_content("", json);
+            return;
+        default:
+            break;
     }
 
     if (isWeather(e)) {
@@ -350,7 +445,8 @@ void SampleServices::Impl::answer(Endpoint e, const httplib::Request& req, httpl
             std::lock_guard lock(mutex);
             key = refusedKey;
         }
-        if (!key.isEmpty() && req.has_param("APPID") && QString::fromStdString(req.get_param_value("APPID")) == key) {
+        if (!key.isEmpty() && req.has_param("APPID") &&
+            QString::fromStdString(req.get_param_value("APPID")) == key) {
             res.status = 401;
             res.set_content(std::string("{\"cod\":401,\"message\":\"") + invalidKeyMessage + "\"}", json);
             return;
@@ -360,21 +456,36 @@ void SampleServices::Impl::answer(Endpoint e, const httplib::Request& req, httpl
     const bool emptyList = failure == Failure::EmptyList;
     std::string body;
     switch (e) {
-    case Endpoint::Weather: body = weather(req, res, emptyList); break;
-    case Endpoint::Forecast: body = forecast(req, res, emptyList); break;
-    case Endpoint::Daily: body = daily(req, res, emptyList); break;
-    case Endpoint::Pollution: body = pollution(req, res, emptyList); break;
-    case Endpoint::Prayer: body = prayer(req, res); break;
-    case Endpoint::PlacesAutocomplete: body = autocomplete(req, emptyList); break;
-    case Endpoint::PlacesDetails: body = details(req); break;
-    case Endpoint::Elevation: body = elevation(req, emptyList); break;
+        case Endpoint::Weather:
+            body = weather(req, res, emptyList);
+            break;
+        case Endpoint::Forecast:
+            body = forecast(req, res, emptyList);
+            break;
+        case Endpoint::Daily:
+            body = daily(req, res, emptyList);
+            break;
+        case Endpoint::Pollution:
+            body = pollution(req, res, emptyList);
+            break;
+        case Endpoint::Prayer:
+            body = prayer(req, res);
+            break;
+        case Endpoint::PlacesAutocomplete:
+            body = autocomplete(req, emptyList);
+            break;
+        case Endpoint::PlacesDetails:
+            body = details(req);
+            break;
+        case Endpoint::Elevation:
+            body = elevation(req, emptyList);
+            break;
     }
     if (failure == Failure::TruncatedBody) body.resize(body.size() / 2);
     res.set_content(body, json);
 }
 
 namespace {
-
 
 bool position(const httplib::Request& req, httplib::Response& res, const char* latName, const char* lonName,
               double& lat, double& lon) {
@@ -397,7 +508,8 @@ bool position(const httplib::Request& req, httplib::Response& res, const char* l
 
 std::string SampleServices::Impl::weather(const httplib::Request& req, httplib::Response& res, bool) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon)) return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+    if (!position(req, res, "lat", "lon", lat, lon))
+        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const qint64 dt = t - t % 60 - 120;  // stations report a little late
@@ -413,25 +525,30 @@ std::string SampleServices::Impl::weather(const httplib::Request& req, httplib::
                      {"humidity", city.humidity},
                      {"sea_level", 1016},
                      {"grnd_level", int(1016 - city.elevation / 8.3)}};
-    QJsonObject o{{"coord", coordObject(lat, lon)},
-                  {"weather", QJsonArray{weatherBlock(weatherID, isDay(city, dt), arabic, false)}},
-                  {"base", "stations"},
-                  {"main", main},
-                  {"visibility", 10000},
-                  {"wind", QJsonObject{{"speed", 4.12}, {"deg", 350}, {"gust", 5.2}}},
-                  {"clouds", QJsonObject{{"all", weatherID == 800 ? 0 : 40}}},
-                  {"dt", dt},
-                  {"sys", QJsonObject{{"type", 1}, {"id", 7424}, {"country", city.country}, {"sunrise", sunrise}, {"sunset", sunset}}},
-                  {"timezone", zoneOffset(city, t)},
-                  {"id", city.id},
-                  {"name", city.name},
-                  {"cod", 200}};
+    QJsonObject o{
+        {"coord", coordObject(lat, lon)},
+        {"weather", QJsonArray{weatherBlock(weatherID, isDay(city, dt), arabic, false)}},
+        {"base", "stations"},
+        {"main", main},
+        {"visibility", 10000},
+        {"wind", QJsonObject{{"speed", 4.12}, {"deg", 350}, {"gust", 5.2}}},
+        {"clouds", QJsonObject{{"all", weatherID == 800 ? 0 : 40}}},
+        {"dt", dt},
+        {"sys",
+         QJsonObject{
+             {"type", 1}, {"id", 7424}, {"country", city.country}, {"sunrise", sunrise}, {"sunset", sunset}}},
+        {"timezone", zoneOffset(city, t)},
+        {"id", city.id},
+        {"name", city.name},
+        {"cod", 200}};
     return toJSON(o).toStdString();
 }
 
-std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib::Response& res, bool emptyList) {
+std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib::Response& res,
+                                           bool emptyList) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon)) return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+    if (!position(req, res, "lat", "lon", lat, lon))
+        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const bool arabic = arabicLanguage(req, "lang");
@@ -443,23 +560,26 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
         const int weatherID = city.weatherIDs[(i / 3) % 4];
         const double temp = temperatureAt(city, dt, dayIndex);
         const bool day = isDay(city, dt);
-        QJsonObject item{{"dt", dt},
-                         {"main", QJsonObject{{"temp", temp},
-                                              {"feels_like", round2(temp - 1.9)},
-                                              {"temp_min", round2(temp - 0.4)},
-                                              {"temp_max", round2(temp + 0.6)},
-                                              {"pressure", 1015},
-                                              {"sea_level", 1015},
-                                              {"grnd_level", int(1015 - city.elevation / 8.3)},
-                                              {"humidity", city.humidity},
-                                              {"temp_kf", -0.4}}},
-                         {"weather", QJsonArray{weatherBlock(weatherID, day, arabic, false)}},
-                         {"clouds", QJsonObject{{"all", weatherID == 800 ? 0 : 20 + (weatherID % 10) * 15}}},
-                         {"wind", QJsonObject{{"speed", round2(3.9 + 0.3 * (i % 5))}, {"deg", (340 + 17 * i) % 360}, {"gust", 4.8}}},
-                         {"visibility", 10000},
-                         {"pop", weatherID / 100 == 5 ? 0.62 : 0},
-                         {"sys", QJsonObject{{"pod", day ? "d" : "n"}}},
-                         {"dt_txt", QDateTime::fromSecsSinceEpoch(dt, Qt::UTC).toString("yyyy-MM-dd HH:mm:ss")}};
+        QJsonObject item{
+            {"dt", dt},
+            {"main", QJsonObject{{"temp", temp},
+                                 {"feels_like", round2(temp - 1.9)},
+                                 {"temp_min", round2(temp - 0.4)},
+                                 {"temp_max", round2(temp + 0.6)},
+                                 {"pressure", 1015},
+                                 {"sea_level", 1015},
+                                 {"grnd_level", int(1015 - city.elevation / 8.3)},
+                                 {"humidity", city.humidity},
+                                 {"temp_kf", -0.4}}},
+            {"weather", QJsonArray{weatherBlock(weatherID, day, arabic, false)}},
+            {"clouds", QJsonObject{{"all", weatherID == 800 ? 0 : 20 + (weatherID % 10) * 15}}},
+            {"wind",
+             QJsonObject{
+                 {"speed", round2(3.9 + 0.3 * (i % 5))}, {"deg", (340 + 17 * i) % 360}, {"gust", 4.8}}},
+            {"visibility", 10000},
+            {"pop", weatherID / 100 == 5 ? 0.62 : 0},
+            {"sys", QJsonObject{{"pod", day ? "d" : "n"}}},
+            {"dt_txt", QDateTime::fromSecsSinceEpoch(dt, Qt::UTC).toString("yyyy-MM-dd HH:mm:ss")}};
         if (weatherID / 100 == 5) item.insert("rain", QJsonObject{{"3h", 0.41}});
         list.append(item);
     }
@@ -481,7 +601,8 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
 
 std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Response& res, bool emptyList) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon)) return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+    if (!position(req, res, "lat", "lon", lat, lon))
+        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const int offset = zoneOffset(city, t);
@@ -498,26 +619,27 @@ std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Re
         const double max = round2(city.meanTemp + city.amplitude + shift);
         const double min = round2(city.meanTemp - city.amplitude + shift);
         const bool rainy = weatherID / 100 == 5;
-        QJsonObject item{
-            {"dt", dt},
-            {"sunrise", sunrise},
-            {"sunset", sunset},
-            {"temp", QJsonObject{{"day", round2(max - 1.4)},
-                                 {"min", min},
-                                 {"max", max},
-                                 {"night", round2(min + 2.1)},
-                                 {"eve", round2(max - 2.3)},
-                                 {"morn", round2(min + 0.4)}}},
-            {"feels_like", QJsonObject{{"day", round2(max - 3.1)}, {"night", round2(min + 0.9)}, {"eve", round2(max - 3.8)},
-                                       {"morn", round2(min - 0.6)}}},
-            {"pressure", 1014 + i % 5},
-            {"humidity", city.humidity + (i % 3) * 4},
-            {"weather", QJsonArray{weatherBlock(weatherID, true, arabic, true)}},
-            {"speed", round2(5.1 + 0.4 * (i % 4))},
-            {"deg", (12 + 37 * i) % 360},
-            {"gust", round2(7.3 + 0.5 * (i % 3))},
-            {"clouds", weatherID == 800 ? 0 : 35 + (weatherID % 10) * 12},
-            {"pop", rainy ? 0.62 : 0}};
+        QJsonObject item{{"dt", dt},
+                         {"sunrise", sunrise},
+                         {"sunset", sunset},
+                         {"temp", QJsonObject{{"day", round2(max - 1.4)},
+                                              {"min", min},
+                                              {"max", max},
+                                              {"night", round2(min + 2.1)},
+                                              {"eve", round2(max - 2.3)},
+                                              {"morn", round2(min + 0.4)}}},
+                         {"feels_like", QJsonObject{{"day", round2(max - 3.1)},
+                                                    {"night", round2(min + 0.9)},
+                                                    {"eve", round2(max - 3.8)},
+                                                    {"morn", round2(min - 0.6)}}},
+                         {"pressure", 1014 + i % 5},
+                         {"humidity", city.humidity + (i % 3) * 4},
+                         {"weather", QJsonArray{weatherBlock(weatherID, true, arabic, true)}},
+                         {"speed", round2(5.1 + 0.4 * (i % 4))},
+                         {"deg", (12 + 37 * i) % 360},
+                         {"gust", round2(7.3 + 0.5 * (i % 3))},
+                         {"clouds", weatherID == 800 ? 0 : 35 + (weatherID % 10) * 12},
+                         {"pop", rainy ? 0.62 : 0}};
         if (rainy) item.insert("rain", 2.35);
         list.append(item);
     }
@@ -534,9 +656,11 @@ std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Re
     return toJSON(o).toStdString();
 }
 
-std::string SampleServices::Impl::pollution(const httplib::Request& req, httplib::Response& res, bool emptyList) {
+std::string SampleServices::Impl::pollution(const httplib::Request& req, httplib::Response& res,
+                                            bool emptyList) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon)) return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+    if (!position(req, res, "lat", "lon", lat, lon))
+        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const double f = city.aqi / 3.0;
@@ -558,7 +682,8 @@ std::string SampleServices::Impl::pollution(const httplib::Request& req, httplib
 std::string SampleServices::Impl::prayer(const httplib::Request& req, httplib::Response& res) {
     double lat, lon;
     if (!position(req, res, "latitude", "longitude", lat, lon))
-        return "{\"code\":400,\"status\":\"BAD_REQUEST\",\"data\":\"Please specify a valid latitude and longitude.\"}";
+        return "{\"code\":400,\"status\":\"BAD_REQUEST\",\"data\":\"Please specify a valid latitude and "
+               "longitude.\"}";
     int method = 3;
     if (auto m = numberParam(req, "method")) method = int(*m);
     if (method < 0 || method == 6 || (method > 23 && method != 99)) {
@@ -633,14 +758,16 @@ std::string SampleServices::Impl::autocomplete(const httplib::Request& req, bool
     QJsonArray predictions;
     for (const City& c : cities) {
         const QString en = QString::fromUtf8(c.name), ar = QString::fromUtf8(c.arabicName);
-        const bool match = !input.isEmpty() && (en.startsWith(input, Qt::CaseInsensitive) || ar.startsWith(input) ||
-                                                (input.size() > 3 && input.startsWith(en.left(4), Qt::CaseInsensitive)));
+        const bool match =
+            !input.isEmpty() && (en.startsWith(input, Qt::CaseInsensitive) || ar.startsWith(input) ||
+                                 (input.size() > 3 && input.startsWith(en.left(4), Qt::CaseInsensitive)));
         if (!match || emptyList) continue;
         const QString name = arabic ? ar : en;
         const QString country = QString::fromUtf8(arabic ? c.arabicCountryName : c.countryName);
         predictions.append(QJsonObject{
             {"description", name + (arabic ? "، " : " ") + country},
-            {"matched_substrings", QJsonArray{QJsonObject{{"length", std::min(input.size(), name.size())}, {"offset", 0}}}},
+            {"matched_substrings",
+             QJsonArray{QJsonObject{{"length", std::min(input.size(), name.size())}, {"offset", 0}}}},
             {"place_id", c.placeID},
             {"reference", c.placeID},
             {"structured_formatting", QJsonObject{{"main_text", name}, {"secondary_text", country}}},
@@ -648,7 +775,8 @@ std::string SampleServices::Impl::autocomplete(const httplib::Request& req, bool
                                  QJsonObject{{"offset", name.size() + 1}, {"value", country}}}},
             {"types", QJsonArray{"locality", "political", "geocode"}}});
     }
-    return toJSON(QJsonObject{{"predictions", predictions}, {"status", predictions.isEmpty() ? "ZERO_RESULTS" : "OK"}})
+    return toJSON(QJsonObject{{"predictions", predictions},
+                              {"status", predictions.isEmpty() ? "ZERO_RESULTS" : "OK"}})
         .toStdString();
 }
 
@@ -656,9 +784,11 @@ std::string SampleServices::Impl::details(const httplib::Request& req) {
     const std::string id = req.get_param_value("place_id");
     for (const City& c : cities) {
         if (id != c.placeID) continue;
-        QJsonObject geometry{{"location", QJsonObject{{"lat", c.lat}, {"lng", c.lon}}},
-                             {"viewport", QJsonObject{{"northeast", QJsonObject{{"lat", c.lat + 0.45}, {"lng", c.lon + 0.36}}},
-                                                      {"southwest", QJsonObject{{"lat", c.lat - 0.42}, {"lng", c.lon - 0.41}}}}}};
+        QJsonObject geometry{
+            {"location", QJsonObject{{"lat", c.lat}, {"lng", c.lon}}},
+            {"viewport",
+             QJsonObject{{"northeast", QJsonObject{{"lat", c.lat + 0.45}, {"lng", c.lon + 0.36}}},
+                         {"southwest", QJsonObject{{"lat", c.lat - 0.42}, {"lng", c.lon - 0.41}}}}}};
         return toJSON(QJsonObject{{"html_attributions", QJsonArray{}},
                                   {"result", QJsonObject{{"geometry", geometry}, {"name", c.name}}},
                                   {"status", "OK"}})
@@ -673,14 +803,16 @@ std::string SampleServices::Impl::elevation(const httplib::Request& req, bool em
     const double lat = parts.size() == 2 ? parts[0].toDouble(&okLat) : 0;
     const double lon = parts.size() == 2 ? parts[1].toDouble(&okLon) : 0;
     if (!okLat || !okLon || std::abs(lat) > 90 || std::abs(lon) > 180)
-        return "{\"error_message\":\"Invalid request. Invalid 'locations' parameter.\",\"results\":[],\"status\":"
+        return "{\"error_message\":\"Invalid request. Invalid 'locations' "
+               "parameter.\",\"results\":[],\"status\":"
                "\"INVALID_REQUEST\"}";
     QJsonArray results;
     if (!emptyList)
         results.append(QJsonObject{{"elevation", nearestCity(lat, lon).elevation},
                                    {"location", QJsonObject{{"lat", lat}, {"lng", lon}}},
                                    {"resolution", 152.7032318115234}});
-    return toJSON(QJsonObject{{"results", results}, {"status", results.isEmpty() ? "ZERO_RESULTS" : "OK"}}).toStdString();
+    return toJSON(QJsonObject{{"results", results}, {"status", results.isEmpty() ? "ZERO_RESULTS" : "OK"}})
+        .toStdString();
 }
 
 SampleServices::SampleServices() : d(std::make_unique<Impl>()) { d->install(); }
@@ -704,7 +836,8 @@ bool SampleServices::start(int port) {
     d->listener = std::thread([this] { d->server.listen_after_bind(); });
     // httplib's stop() does nothing before the accept loop runs, so a quick start-stop
     // would leave the listener running for ever: wait for it.
-    for (int i = 0; i < 25000 && !d->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (int i = 0; i < 25000 && !d->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     return true;
 }
 
@@ -769,14 +902,22 @@ void SampleServices::resetHandlingTime() { d->handlingNs = 0; }
 
 QString SampleServices::pathOf(Endpoint endpoint) {
     switch (endpoint) {
-    case Endpoint::Weather: return QStringLiteral("/data/2.5/weather");
-    case Endpoint::Forecast: return QStringLiteral("/data/2.5/forecast");
-    case Endpoint::Daily: return QStringLiteral("/data/2.5/forecast/daily");
-    case Endpoint::Pollution: return QStringLiteral("/data/2.5/air_pollution");
-    case Endpoint::Prayer: return QStringLiteral("/v1/timings");
-    case Endpoint::PlacesAutocomplete: return QStringLiteral("/maps/api/place/autocomplete/json");
-    case Endpoint::PlacesDetails: return QStringLiteral("/maps/api/place/details/json");
-    case Endpoint::Elevation: return QStringLiteral("/maps/api/elevation/json");
+        case Endpoint::Weather:
+            return QStringLiteral("/data/2.5/weather");
+        case Endpoint::Forecast:
+            return QStringLiteral("/data/2.5/forecast");
+        case Endpoint::Daily:
+            return QStringLiteral("/data/2.5/forecast/daily");
+        case Endpoint::Pollution:
+            return QStringLiteral("/data/2.5/air_pollution");
+        case Endpoint::Prayer:
+            return QStringLiteral("/v1/timings");
+        case Endpoint::PlacesAutocomplete:
+            return QStringLiteral("/maps/api/place/autocomplete/json");
+        case Endpoint::PlacesDetails:
+            return QStringLiteral("/maps/api/place/details/json");
+        case Endpoint::Elevation:
+            return QStringLiteral("/maps/api/elevation/json");
     }
     return {};
 }

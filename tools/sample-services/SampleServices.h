@@ -30,12 +30,12 @@ public:
         Status404,
         Status429,
         Status500,
-        Cod401Number,  // HTTP 200 with "cod": 401
-        Cod401Text,    // HTTP 200 with "cod": "401"
-        NotJSON,       // HTTP 200 with an HTML page
-        EmptyBody,     // HTTP 200 with no body
-        TruncatedBody, // HTTP 200 with the answer cut in half
-        EmptyList,     // the usual answer with an empty "list" ("predictions", "results")
+        Cod401Number,   // HTTP 200 with "cod": 401
+        Cod401Text,     // HTTP 200 with "cod": "401"
+        NotJSON,        // HTTP 200 with an HTML page
+        EmptyBody,      // HTTP 200 with no body
+        TruncatedBody,  // HTTP 200 with the answer cut in half
+        EmptyList,      // the usual answer with an empty "list" ("predictions", "results")
     };
 
     SampleServices();

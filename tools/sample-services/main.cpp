@@ -1,16 +1,15 @@
 // kestrova-sample-services --port N --port-file F
 // Serves the sample answers on 127.0.0.1 until it is interrupted or terminated. With
 // --port 0 a free port is chosen; --port-file receives the port number once it listens.
-#include "SampleServices.h"
-
 #include <QFile>
 #include <QSaveFile>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "SampleServices.h"
 
 int main(int argc, char** argv) {
     int port = 0;

@@ -1,11 +1,6 @@
 #include "Platform/Foundation/URLSession.h"
 
-#include "Platform/Foundation/Localization.h"
-
 #include <QCoreApplication>
-#include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QHostAddress>
@@ -22,6 +17,11 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "Platform/Foundation/Localization.h"
 
 namespace kestrova {
 
@@ -41,59 +41,60 @@ QDateTime now() {
 URLError makeError(int code) {
     const auto text = [](const char* english) { return L(english); };
     switch (code) {
-    case URLError::Cancelled:
-        return {code, text("cancelled")};
-    case URLError::BadURL:
-        return {code, text("unsupported URL")};
-    case URLError::TimedOut:
-        return {code, text("The request timed out.")};
-    case URLError::UnsupportedURL:
-        return {code, text("unsupported URL")};
-    case URLError::CannotFindHost:
-        return {code, text("A server with the specified hostname could not be found.")};
-    case URLError::CannotConnectToHost:
-        return {code, text("Could not connect to the server.")};
-    case URLError::NetworkConnectionLost:
-        return {code, text("The network connection was lost.")};
-    case URLError::NotConnectedToInternet:
-        return {code, text("The Internet connection appears to be offline.")};
-    case URLError::AppTransportSecurityRequiresSecureConnection:
-        return {code, text("The resource could not be loaded because the App Transport Security policy "
-                                     "requires the use of a secure connection.")};
-    case URLError::SecureConnectionFailed:
-        return {code, text("An SSL error has occurred and a secure connection to the server cannot be made.")};
-    case URLError::ServerCertificateUntrusted:
-        return {code, text("The certificate for this server is invalid.")};
-    default:
-        return {URLError::Unknown, text("An unknown error occurred.")};
+        case URLError::Cancelled:
+            return {code, text("cancelled")};
+        case URLError::BadURL:
+            return {code, text("unsupported URL")};
+        case URLError::TimedOut:
+            return {code, text("The request timed out.")};
+        case URLError::UnsupportedURL:
+            return {code, text("unsupported URL")};
+        case URLError::CannotFindHost:
+            return {code, text("A server with the specified hostname could not be found.")};
+        case URLError::CannotConnectToHost:
+            return {code, text("Could not connect to the server.")};
+        case URLError::NetworkConnectionLost:
+            return {code, text("The network connection was lost.")};
+        case URLError::NotConnectedToInternet:
+            return {code, text("The Internet connection appears to be offline.")};
+        case URLError::AppTransportSecurityRequiresSecureConnection:
+            return {code, text("The resource could not be loaded because the App Transport Security policy "
+                               "requires the use of a secure connection.")};
+        case URLError::SecureConnectionFailed:
+            return {code,
+                    text("An SSL error has occurred and a secure connection to the server cannot be made.")};
+        case URLError::ServerCertificateUntrusted:
+            return {code, text("The certificate for this server is invalid.")};
+        default:
+            return {URLError::Unknown, text("An unknown error occurred.")};
     }
 }
 
 // Qt's own error strings carry the whole URL, key included, so only fixed texts are used.
 URLError errorForReply(QNetworkReply::NetworkError error) {
     switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return makeError(URLError::CannotConnectToHost);
-    case QNetworkReply::RemoteHostClosedError:
-        return makeError(URLError::NetworkConnectionLost);
-    case QNetworkReply::HostNotFoundError:
-        return makeError(URLError::CannotFindHost);
-    case QNetworkReply::TimeoutError:
-        return makeError(URLError::TimedOut);
-    case QNetworkReply::OperationCanceledError:
-        return makeError(URLError::Cancelled);
-    case QNetworkReply::SslHandshakeFailedError:
-        return makeError(URLError::ServerCertificateUntrusted);
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-        return makeError(URLError::NotConnectedToInternet);
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::UnknownNetworkError:
-        return makeError(URLError::SecureConnectionFailed);
-    default:
-        return makeError(URLError::Unknown);
+        case QNetworkReply::ConnectionRefusedError:
+            return makeError(URLError::CannotConnectToHost);
+        case QNetworkReply::RemoteHostClosedError:
+            return makeError(URLError::NetworkConnectionLost);
+        case QNetworkReply::HostNotFoundError:
+            return makeError(URLError::CannotFindHost);
+        case QNetworkReply::TimeoutError:
+            return makeError(URLError::TimedOut);
+        case QNetworkReply::OperationCanceledError:
+            return makeError(URLError::Cancelled);
+        case QNetworkReply::SslHandshakeFailedError:
+            return makeError(URLError::ServerCertificateUntrusted);
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::BackgroundRequestNotAllowedError:
+            return makeError(URLError::NotConnectedToInternet);
+        case QNetworkReply::TooManyRedirectsError:
+        case QNetworkReply::InsecureRedirectError:
+        case QNetworkReply::UnknownNetworkError:
+            return makeError(URLError::SecureConnectionFailed);
+        default:
+            return makeError(URLError::Unknown);
     }
 }
 
@@ -101,7 +102,8 @@ URLError errorForReply(QNetworkReply::NetworkError error) {
 // the service keys inside the query are never written to disk in clear.
 QUrl cacheKey(const QUrl& url) {
     const QByteArray digest =
-        QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256).toHex();
+        QCryptographicHash::hash(url.toString(QUrl::FullyEncoded).toUtf8(), QCryptographicHash::Sha256)
+            .toHex();
     return QUrl(QStringLiteral("https://cache.kestrova.invalid/") + QString::fromLatin1(digest));
 }
 
@@ -245,7 +247,10 @@ void URLSession::dataTask(const URLRequest& request, DataTaskCompletion completi
     if (!t->isRunning() || !t->context) return;
     // Always later, on the session's thread, as the platform's data tasks do.
     QMetaObject::invokeMethod(
-        t->context, [t, request, completion = std::move(completion)]() mutable { runTask(t, request, std::move(completion)); },
+        t->context,
+        [t, request, completion = std::move(completion)]() mutable {
+            runTask(t, request, std::move(completion));
+        },
         Qt::QueuedConnection);
 }
 
@@ -269,14 +274,16 @@ void runTask(SessionThread* t, const URLRequest& request, DataTaskCompletion com
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http")) {
         if (!URLSession::isLoopbackHost(url.host())) {
-            completion(std::nullopt, std::nullopt, makeError(URLError::AppTransportSecurityRequiresSecureConnection));
+            completion(std::nullopt, std::nullopt,
+                       makeError(URLError::AppTransportSecurityRequiresSecureConnection));
             return;
         }
     } else if (scheme != QLatin1String("https")) {
         completion(std::nullopt, std::nullopt, makeError(URLError::UnsupportedURL));
         return;
     }
-    if (request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad && answerFromCache(t, request, completion))
+    if (request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
+        answerFromCache(t, request, completion))
         return;
     loadTask(t, request, std::move(completion));
 }
@@ -301,12 +308,14 @@ bool answerFromCache(SessionThread* t, const URLRequest& request, const DataTask
     HTTPURLResponse response;
     response.url = request.url;
     response.statusCode = attributes.value(QNetworkRequest::HttpStatusCodeAttribute, 200).toInt();
-    for (const auto& header : meta.rawHeaders()) response.headerFields.insert(header.first.toLower(), header.second);
+    for (const auto& header : meta.rawHeaders())
+        response.headerFields.insert(header.first.toLower(), header.second);
     completion(body, response, std::nullopt);
     return true;
 }
 
-void storeAnswer(SessionThread* t, const URLRequest& request, const HTTPURLResponse& response, const QByteArray& body) {
+void storeAnswer(SessionThread* t, const URLRequest& request, const HTTPURLResponse& response,
+                 const QByteArray& body) {
     QNetworkDiskCache* cache = t->cache;
     if (!cache) return;
     QNetworkCacheMetaData meta;
@@ -387,7 +396,8 @@ void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion co
                              return;
                          }
                          const QByteArray body = reply->readAll();
-                         if (response && request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
+                         if (response &&
+                             request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
                              response->statusCode >= 200 && response->statusCode < 300)
                              storeAnswer(t, request, *response, body);
                          completion(body, response, std::nullopt);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Platform/Foundation/DateTime.h"
-#include "Platform/Location/Location.h"
-
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+
+#include "Platform/Foundation/DateTime.h"
+#include "Platform/Location/Location.h"
 
 // The on-device weather service and its answer types, shaped like the platform's. Linux
 // has no such service: it reports itself unavailable unless a test gives it answers.

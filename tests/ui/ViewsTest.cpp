@@ -230,6 +230,53 @@ TEST_F(Press, TapFiresOnReleaseInsideAndNotAfterADrag) {
     EXPECT_EQ(taps, 1);
 }
 
+TEST(Layers, DashesAreInPointsAndGradientsRunFromStartToEnd) {
+    View view;
+    view.resize(100, 20);
+    auto line = std::make_shared<ShapeLayer>();
+    QPainterPath path;
+    path.moveTo(0, 5);
+    path.lineTo(100, 5);
+    line->setPath(path);
+    line->setFillColor(QColor());
+    line->setStrokeColor(Qt::white);
+    line->setLineWidth(2);  // pen-width units would make these dashes twice as long
+    line->setLineDashPattern({6, 3});
+    line->setFrame(QRectF(0, 0, 100, 10));
+    view.addSublayer(line);
+    auto gradient = std::make_shared<GradientLayer>();
+    gradient->setColors({Qt::red, Qt::blue});
+    gradient->setStartPoint({0, 0.5});
+    gradient->setEndPoint({1, 0.5});
+    gradient->setFrame(QRectF(0, 12, 100, 8));
+    view.addSublayer(gradient);
+    view.show();
+    const QImage img = uitest::renderImage(&view);
+    // Runs along the line: 6 painted, 3 clear, repeating.
+    QList<int> runs;
+    bool on = qAlpha(img.pixel(0, 5)) > 128;
+    int length = 0;
+    for (int x = 0; x < 90; ++x) {
+        const bool now = qAlpha(img.pixel(x, 5)) > 128;
+        if (now != on) {
+            runs.append(length);
+            length = 0;
+            on = now;
+        }
+        ++length;
+    }
+    ASSERT_GE(runs.size(), 6);
+    for (int i = 1; i < 6; ++i) EXPECT_NEAR(runs[i], i % 2 == 1 ? 3 : 6, 1) << i;
+    const QColor left = img.pixelColor(1, 16), right = img.pixelColor(98, 16);
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.blue(), 50);
+    EXPECT_GT(right.blue(), 200);
+    EXPECT_LT(right.red(), 50);
+    // Removed layers paint no more.
+    view.removeSublayer(line);
+    EXPECT_EQ(qAlpha(uitest::renderImage(&view).pixel(3, 5)), 0);
+}
+
 TEST(ImageView, BundleImagesByNameAndTemplateTint) {
     EXPECT_TRUE(Image::named("no-such-picture").isNull());
     EXPECT_TRUE(Image::named("").isNull());

@@ -20,9 +20,11 @@ struct DelayingProxy::Impl {
         int milliseconds;
     };
     std::vector<Hold> holds;
+    std::vector<std::string> received;
 
     int takeDelay(const std::string& path) {
         std::lock_guard lock(mutex);
+        received.push_back(path);
         for (auto it = holds.begin(); it != holds.end(); ++it) {
             if (path.rfind(it->prefix, 0) == 0) {
                 const int ms = it->milliseconds;
@@ -67,6 +69,15 @@ void DelayingProxy::stop() {
 }
 
 QString DelayingProxy::baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(d->port); }
+
+int DelayingProxy::receivedCount(const QString& pathPrefix) const {
+    const std::string prefix = pathPrefix.toStdString();
+    std::lock_guard lock(d->mutex);
+    int count = 0;
+    for (const std::string& path : d->received)
+        if (path.rfind(prefix, 0) == 0) ++count;
+    return count;
+}
 
 void DelayingProxy::delayNext(const QString& pathPrefix, int milliseconds) {
     std::lock_guard lock(d->mutex);

@@ -19,6 +19,8 @@ public:
     QString baseURL() const;
     // The next request whose path begins with the prefix is forwarded only after the delay.
     void delayNext(const QString& pathPrefix, int milliseconds);
+    // How many requests whose path begins with the prefix have arrived so far (held ones too).
+    int receivedCount(const QString& pathPrefix) const;
 
 private:
     struct Impl;

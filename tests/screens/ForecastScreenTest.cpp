@@ -45,7 +45,10 @@ protected:
 TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFirstAnswerIsDropped) {
     DelayingProxy proxy(services.port());
     useProxy(proxy);
-    // The first refresh's current-weather answer comes late, after the pull's refresh.
+    // The first refresh's current-weather answer comes late, after the pull's refresh, and
+    // is built around another moment, so applying it would show another date.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    services.setFixedTime(now);
     proxy.delayNext("/data/2.5/weather", 1500);
     useNMEA();
     MainViewController* screen = launch();
@@ -61,6 +64,8 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
     EXPECT_FALSE(screen->indicatorLoader->isHidden());
     EXPECT_EQ(identifiers(screen), emptyModelRows);
 
+    // The pull comes once the first refresh's request is held at the proxy.
+    ASSERT_TRUE(waitFor([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
     screen->refreshControl->beginRefreshing();
     screen->refreshControl->sendActions(ControlEvent::ValueChanged);
     const QString secondID = screen->weatherRequestID;
@@ -79,11 +84,22 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
                            "QiblaCell", "CompassCell", "DailyWeatherTableViewCell", "CitiesCell"}));
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), screen->presentation.rows.size());
     EXPECT_EQ(screen->alarmButton->titleForState(ControlStateNormal), QString("Alarm Time: 09:00 PM"));
+    const std::optional<QString> shownDate = shown->date;
+    ASSERT_TRUE(shownDate);
 
     // The first refresh answers now; nothing of it reaches the screen.
+    services.setFixedTime(now + 2 * 86400);
     ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
-    QTest::qWait(1000);
+    // The late answer does arrive (the view model keeps the last model it got) ...
+    ASSERT_TRUE(screen->presentation.currentCity);
+    const qint64 shownDt = screen->presentation.currentCity->dt.value_or(0);
+    ASSERT_TRUE(waitFor([&] {
+        return screen->viewModel->weather.current && screen->viewModel->weather.current->dt.value_or(0) > shownDt + 86400;
+    }));
+    QTest::qWait(300);
+    // ... and only the screen ignores it.
     EXPECT_EQ(screen->weatherRequestID, secondID);
+    EXPECT_EQ(header(screen)->date, shownDate);
     EXPECT_EQ(services.requestLog(Endpoint::Pollution).size(), 1);
     EXPECT_TRUE(airQualityShown(screen));
     EXPECT_TRUE(presentedAlerts().isEmpty());
@@ -97,6 +113,7 @@ TEST_F(ForecastScreenTest, AnAnswerForThePlaceLeftBehindIsDroppedWhenACityIsChos
     MainViewController* screen = launch();
     ASSERT_TRUE(waitFor([&] { return screen->webManager->currentLocation().has_value(); }));
 
+    ASSERT_TRUE(waitFor([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
     screen->citiesCellDidSelectCity(nullptr, city("Istanbul", 41.0082, 28.9784));
     EXPECT_EQ(screen->selectedCityName, QString("Istanbul"));
     ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));

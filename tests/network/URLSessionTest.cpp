@@ -2,6 +2,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QThread>
 
 #include "NetworkFixture.h"
@@ -260,6 +265,37 @@ TEST_F(URLSessionTest, TaskOutlivesItsSessionObject) {
     EXPECT_FALSE(result->data->isEmpty());
     // Its thread ends and goes away afterwards.
     EXPECT_TRUE(waitFor([&] { return thread.isNull(); }));
+}
+
+TEST_F(URLSessionTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    QFile certFile(QStringLiteral(KESTROVA_FIXTURES_DIR "/network/selfsigned-cert.pem"));
+    QFile keyFile(QStringLiteral(KESTROVA_FIXTURES_DIR "/network/selfsigned-key.pem"));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+    config.setPrivateKey(QSslKey(&keyFile, QSsl::Ec, QSsl::Pem));
+    QSslServer tls;
+    tls.setSslConfiguration(config);
+    int handshakes = 0, requests = 0;
+    QObject::connect(&tls, &QSslServer::startedEncryptionHandshake, [&](QSslSocket*) { ++handshakes; });
+    QObject::connect(&tls, &QTcpServer::pendingConnectionAvailable, [&] {
+        QTcpSocket* socket = tls.nextPendingConnection();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [&requests, socket] {
+            ++requests;
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+        });
+    });
+    ASSERT_TRUE(tls.listen(QHostAddress::LocalHost, 0));
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/data/2.5/weather?APPID=%2").arg(tls.serverPort()).arg(weatherKey));
+    const Result r = run(URLSession::shared(), URLRequest(url, 5));
+    ASSERT_TRUE(r.done);
+    EXPECT_GE(handshakes, 1);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->code, URLError::ServerCertificateUntrusted);
+    EXPECT_FALSE(r.data);
+    EXPECT_EQ(requests, 0);  // nothing, key included, went over the untrusted connection
 }
 
 TEST_F(URLSessionTest, LoopbackHosts) {

@@ -153,6 +153,25 @@ TEST_F(ScreenFixture, FullScreenPresentationAndDismissalRunTheLifeCycleAndComple
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 1000));
 }
 
+TEST_F(ScreenFixture, TheDefaultSheetCoversTheLowerWindowOverADimmedScreen) {
+    QPointer<Screen> sheet = new Screen(nullptr, "sheet");
+    EXPECT_EQ(sheet->modalPresentationStyle(), ModalPresentationStyle::PageSheet);
+    bool shown = false;
+    root->presentViewController(sheet, true, [&] { shown = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 2000));
+    const QRectF frame = sheet->view()->frame();
+    EXPECT_EQ(frame, QRectF(0, 64, 400, 736));
+    EXPECT_FALSE(sheet->view()->maskPath().contains(QPointF(1, 1)));
+    EXPECT_TRUE(sheet->view()->maskPath().contains(QPointF(1, 735)));
+    // The presenter stays in place behind it (no disappearance for a sheet).
+    EXPECT_TRUE(root->view()->isVisible());
+    const QImage shot = uitest::renderImage(window.get());
+    const QColor behind = shot.pixelColor(200, 30);
+    EXPECT_LT(behind.blue(), 60);  // root's colour (20, 40, 60) darkened by the dimming
+    sheet->dismissViewController(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 1000));
+}
+
 TEST_F(ScreenFixture, CustomPresentationPlacesTheSheetAndATapOnTheBlurDismissesIt) {
     Transitioning transitioning;
     QPointer<Screen> sheet = new Screen(nullptr, "sheet");

@@ -1,12 +1,14 @@
 #include "Screens/SearchViewController.h"
 
-#include <QDebug>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QUrlQuery>
 #include <memory>
 #include <vector>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/URLSession.h"
 #include "Platform/UI/ActivityIndicator.h"
@@ -39,10 +41,18 @@ QByteArray queryValue(const QString& text) { return QUrl::toPercentEncoding(text
 
 // Sessions of requests still running. Each request has a session of its own; it is let go
 // on the main thread once its answer has been handled (a session cannot end itself from
-// its own thread), so an answer still arrives after its screen has closed.
+// its own thread), so an answer still arrives after its screen has closed. The holder
+// belongs to the application, so sessions left at exit end before Qt does.
+class RunningSessions : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<std::unique_ptr<URLSession>> sessions;
+};
+
 std::vector<std::unique_ptr<URLSession>>& runningSessions() {
-    static std::vector<std::unique_ptr<URLSession>> sessions;
-    return sessions;
+    static QPointer<RunningSessions> holder;
+    if (!holder) holder = new RunningSessions(QCoreApplication::instance());
+    return holder->sessions;
 }
 
 void releaseSession(URLSession* session) {
@@ -86,6 +96,7 @@ void SearchViewController::loadView() {
     cancelControl->setTag(cancelTag);
     cancelControl->setTitle(L("Cancel"));
     cancelControl->setTitleColor(Qt::white);
+    cancelControl->titleLabel()->setFont(appFont(16));
     root->addSubview(cancelControl);
     cancelControl->setAnchors(makeAnchors(std::nullopt, 8, 48, std::nullopt, 72, 44));
     cancelControl->addTarget(ControlEvent::TouchUpInside, [this] { cancel(); }, this);
@@ -99,6 +110,7 @@ void SearchViewController::loadView() {
 
     auto* hint = new Label;
     hint->setTextColor(QColor(255, 255, 255, 190));
+    hint->setFont(appFont(16));
     hint->setTextAlignment(TextAlignment::Center);
     hint->setNumberOfLines(0);
     root->addSubview(hint);
@@ -175,6 +187,7 @@ TableViewCell* SearchViewController::cellForRowAt(TableView* table, const IndexP
     cell->setBackgroundColor(Qt::transparent);
     Label* label = cell->textLabel();
     label->setTextColor(Qt::white);
+    label->setFont(appFont(16));
     label->setNumberOfLines(2);
     if (indexPath.row >= 0 && indexPath.row < filteredItems.size())
         label->setText(filteredItems[indexPath.row]["description"].stringValue().value_or(QString()));

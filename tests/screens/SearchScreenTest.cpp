@@ -2,6 +2,7 @@
 // requests as the service receives them, the list, the choice and its failure.
 #include <QLineEdit>
 
+#include "DelayingProxy.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/SearchBar.h"
@@ -241,6 +242,40 @@ TEST_F(SearchScreenTest, AFailedDetailsAnswerShowsTheFixedAlertAndKeepsTheScreen
         host->dismissViewController(false);
         flushLayout();
     }
+}
+
+TEST_F(SearchScreenTest, AnAnswerForAClosedScreenGoesNowhere) {
+    DelayingProxy proxy(services.port());
+    ASSERT_TRUE(proxy.start());
+    setInfo("PlacesBaseURL", proxy.baseURL());
+    proxy.delayNext("/maps/api/place/autocomplete/json", 400);
+    QPointer<SearchViewController> screen = present(true);
+    search(screen, "Cairo");
+    host->dismissViewController(false);
+    ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::PlacesAutocomplete).size() == 1; }));
+    QTest::qWait(300);
+    EXPECT_TRUE(recorder.chosen.isEmpty());
+    // A new screen searches as before.
+    SearchViewController* next = present(true);
+    search(next, "Cairo");
+    ASSERT_TRUE(waitFor([&] { return !next->filteredItems.isEmpty(); }));
+}
+
+TEST_F(SearchScreenTest, TheArabicScreenListsRightAlignedSuggestionsOverTheSky) {
+    UserDefaults::standard().setObject(QVariantList{QString("ar")}, "AppleLanguages");
+    Localization::reload();
+    SearchViewController* screen = present(true);
+    search(screen, "Cairo");
+    ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
+    flushLayout(5);
+    EXPECT_TRUE(screen->seachForCityLbl->isHidden());
+    EXPECT_EQ(screen->searchController->placeholder(), QString("بحث"));
+    ASSERT_FALSE(screen->tableView->visibleCells().isEmpty());
+    EXPECT_EQ(screen->tableView->visibleCells().first()->textLabel()->textAlignment(), TextAlignment::Right);
+    QTemporaryDir out;
+    const QString dir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
+    ASSERT_TRUE(renderToPng(window.get(), dir + "/search-ar.png", 2));
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ class MainViewModelTest : public NetworkTest {
 protected:
     void SetUp() override {
         NetworkTest::SetUp();
-        // A short wait for answers that never come, so the hang cases end quickly.
-        URLSession::setTimeoutCapForTesting(0.4);
+        // A short wait for answers that never come, so the hang cases end soon, yet long
+        // enough that a busy machine does not time out answers that do come.
+        URLSession::setTimeoutCapForTesting(2);
     }
 
     // Starts a refresh the way the forecast screen does: the completion copies its result

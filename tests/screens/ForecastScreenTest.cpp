@@ -155,6 +155,31 @@ TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
     EXPECT_TRUE(screen->indicatorLoader->isHidden());
 }
 
+TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAsItWasWithPlainCellsPastTheEmptiedRows) {
+    useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
+    MainViewController* screen = launch();
+    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    const int shownRows = screen->tableView->numberOfRowsInSection(0);
+    ASSERT_EQ(shownRows, 9);
+
+    for (Endpoint e : {Endpoint::Weather, Endpoint::Forecast, Endpoint::Daily})
+        services.setFailure(e, Failure::Status500);
+    URLSession::shared().removeAllCachedResponses();
+    screen->refreshControl->beginRefreshing();
+    screen->refreshControl->sendActions(ControlEvent::ValueChanged);
+    ASSERT_TRUE(waitFor([&] { return presentedAlerts().size() == 1; }));
+
+    EXPECT_FALSE(screen->refreshControl->isRefreshing());
+    EXPECT_EQ(identifiers(screen), emptyModelRows);
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), shownRows);
+    std::unique_ptr<TableViewCell> past(screen->cellForRowAt(screen->tableView, IndexPath::forRow(8)));
+    ASSERT_NE(past, nullptr);
+    EXPECT_EQ(qobject_cast<PlaceholderRowCell*>(past.get()), nullptr);
+    TableViewCell* within = screen->cellForRowAt(screen->tableView, IndexPath::forRow(0));
+    ASSERT_NE(qobject_cast<PlaceholderRowCell*>(within), nullptr);
+    EXPECT_EQ(qobject_cast<PlaceholderRowCell*>(within)->shownIdentifier(), QString("WeatherCell"));
+}
+
 TEST_F(ForecastScreenTest, AnErrorWithATextIsShownInTheAlert) {
     useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
     MainViewController* screen = launch();

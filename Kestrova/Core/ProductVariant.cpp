@@ -13,14 +13,17 @@ std::atomic<int> forced{-1};
 
 bool decide() {
     const Bundle& bundle = Bundle::main();
-    const QString running = bundle.stringForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier"));
-    const QString prayerFirst =
-        bundle.stringForInfoDictionaryKey(QStringLiteral("PrayerFirstBundleIdentifier"));
-    // An unset identifier on either side must not make the two "equal".
-    return !running.isEmpty() && running == prayerFirst;
+    return isPrayerFirstBundle(
+        bundle.stringForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")),
+        bundle.stringForInfoDictionaryKey(QStringLiteral("PrayerFirstBundleIdentifier")));
 }
 
 }  // namespace
+
+bool isPrayerFirstBundle(const QString& runningIdentifier, const QString& prayerFirstIdentifier) {
+    // An unset identifier on either side must not make the two "equal".
+    return !runningIdentifier.isEmpty() && runningIdentifier == prayerFirstIdentifier;
+}
 
 bool prayerFirstLayout() {
     const int f = forced.load();

@@ -71,6 +71,18 @@ TEST_F(SampleServicesTest, WeatherAnswersAreShapedLikeTheService) {
     EXPECT_TRUE(p.json["list"][0]["components"]["pm2_5"].doubleValue().has_value());
 
     EXPECT_EQ(get("/data/2.5/weather?lat=abc&lon=1").status, 400);
+
+    // The older screen's requests: a count on the forecasts, and the one-call answer.
+    const QString legacy = "lat=24.713600&lon=46.675300&units=Metric&APPID=any&lang=en";
+    EXPECT_EQ(get("/data/2.5/forecast?" + legacy + "&cnt=12").json["list"].arrayValue()->size(), 12);
+    EXPECT_EQ(get("/data/2.5/forecast/daily?" + legacy + "&cnt=7").json["list"].arrayValue()->size(), 7);
+    const Answer one = get("/data/2.5/onecall?" + legacy);
+    EXPECT_EQ(one.status, 200);
+    EXPECT_EQ(one.json["timezone_offset"].intValue(), 10800);
+    EXPECT_TRUE(one.json["current"]["temp"].doubleValue().has_value());
+    EXPECT_EQ(one.json["current"]["weather"][0]["icon"].stringValue()->size(), 3);
+    EXPECT_EQ(one.json["hourly"].arrayValue()->size(), 48);
+    EXPECT_EQ(one.json["daily"].arrayValue()->size(), 8);
 }
 
 TEST_F(SampleServicesTest, PrayerPlacesAndElevationAnswers) {

@@ -331,13 +331,14 @@ struct SampleServices::Impl {
     std::string autocomplete(const httplib::Request& req, bool emptyList);
     std::string details(const httplib::Request& req);
     std::string elevation(const httplib::Request& req, bool emptyList);
+    std::string oneCall(const httplib::Request& req, httplib::Response& res, bool emptyList);
 };
 
 namespace {
 
 bool isWeather(SampleServices::Endpoint e) {
     using E = SampleServices::Endpoint;
-    return e == E::Weather || e == E::Forecast || e == E::Daily || e == E::Pollution;
+    return e == E::Weather || e == E::Forecast || e == E::Daily || e == E::Pollution || e == E::OneCall;
 }
 
 const char* invalidKeyMessage =
@@ -350,9 +351,9 @@ void SampleServices::Impl::install() {
     server.set_keep_alive_timeout(2);
     // Small answers must not wait for delayed acknowledgements.
     server.set_tcp_nodelay(true);
-    const Endpoint all[] = {Endpoint::Weather,       Endpoint::Forecast, Endpoint::Daily,
-                            Endpoint::Pollution,     Endpoint::Prayer,   Endpoint::PlacesAutocomplete,
-                            Endpoint::PlacesDetails, Endpoint::Elevation};
+    const Endpoint all[] = {Endpoint::Weather,       Endpoint::Forecast,  Endpoint::Daily,
+                            Endpoint::Pollution,     Endpoint::Prayer,    Endpoint::PlacesAutocomplete,
+                            Endpoint::PlacesDetails, Endpoint::Elevation, Endpoint::OneCall};
     for (Endpoint e : all) {
         server.Get(SampleServices::pathOf(e).toStdString(), [this, e](const httplib::Request& req,
                                                                       httplib::Response& res) {
@@ -480,6 +481,9 @@ void SampleServices::Impl::answer(Endpoint e, const httplib::Request& req, httpl
         case Endpoint::Elevation:
             body = elevation(req, emptyList);
             break;
+        case Endpoint::OneCall:
+            body = oneCall(req, res, emptyList);
+            break;
     }
     if (failure == Failure::TruncatedBody) body.resize(body.size() / 2);
     res.set_content(body, json);
@@ -554,7 +558,9 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
     const bool arabic = arabicLanguage(req, "lang");
     QJsonArray list;
     const qint64 first = t - t % 10800 + 10800;
-    for (int i = 0; !emptyList && i < 40; ++i) {
+    int count = 40;
+    if (auto cnt = numberParam(req, "cnt")) count = std::clamp(int(*cnt), 1, 40);
+    for (int i = 0; !emptyList && i < count; ++i) {
         const qint64 dt = first + qint64(i) * 10800;
         const int dayIndex = int((dt - first) / 86400);
         const int weatherID = city.weatherIDs[(i / 3) % 4];
@@ -815,6 +821,84 @@ std::string SampleServices::Impl::elevation(const httplib::Request& req, bool em
         .toStdString();
 }
 
+std::string SampleServices::Impl::oneCall(const httplib::Request& req, httplib::Response& res,
+                                          bool emptyList) {
+    double lat, lon;
+    if (!position(req, res, "lat", "lon", lat, lon))
+        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+    const City& city = nearestCity(lat, lon);
+    const qint64 t = now();
+    const bool arabic = arabicLanguage(req, "lang");
+    const auto [sunrise, sunset] = sunTimes(city, t);
+    const qint64 dt = t - t % 60;
+    const double temp = temperatureAt(city, dt, 0);
+    QJsonObject current{
+        {"dt", dt},
+        {"sunrise", sunrise},
+        {"sunset", sunset},
+        {"temp", temp},
+        {"feels_like", round2(temp - 1.8)},
+        {"pressure", 1016},
+        {"humidity", city.humidity},
+        {"dew_point", round2(temp - 12)},
+        {"uvi", isDay(city, dt) ? 3.1 : 0},
+        {"clouds", 0},
+        {"visibility", 10000},
+        {"wind_speed", 4.12},
+        {"wind_deg", 350},
+        {"weather", QJsonArray{weatherBlock(city.weatherIDs[0], isDay(city, dt), arabic, false)}}};
+    QJsonArray hourly, daily;
+    const qint64 hour = t - t % 3600;
+    for (int i = 0; !emptyList && i < 48; ++i) {
+        const qint64 at = hour + qint64(i) * 3600;
+        const double v = temperatureAt(city, at, i / 24);
+        hourly.append(QJsonObject{{"dt", at},
+                                  {"temp", v},
+                                  {"feels_like", round2(v - 1.5)},
+                                  {"pressure", 1015},
+                                  {"humidity", city.humidity},
+                                  {"wind_speed", 3.9},
+                                  {"wind_deg", 340},
+                                  {"pop", 0},
+                                  {"weather", QJsonArray{weatherBlock(city.weatherIDs[(i / 6) % 4],
+                                                                      isDay(city, at), arabic, false)}}});
+    }
+    const int offset = zoneOffset(city, t);
+    const qint64 localMidnight = (t + offset) / 86400 * 86400 - offset;
+    for (int i = 0; !emptyList && i < 8; ++i) {
+        const qint64 at = localMidnight + qint64(i) * 86400 + 12 * 3600;
+        const auto [rise, set] = sunTimes(city, at);
+        const double shift = 0.7 * std::sin(i * 1.3);
+        const double max = round2(city.meanTemp + city.amplitude + shift);
+        const double min = round2(city.meanTemp - city.amplitude + shift);
+        daily.append(
+            QJsonObject{{"dt", at},
+                        {"sunrise", rise},
+                        {"sunset", set},
+                        {"temp", QJsonObject{{"day", round2(max - 1.4)},
+                                             {"min", min},
+                                             {"max", max},
+                                             {"night", round2(min + 2.1)},
+                                             {"eve", round2(max - 2.3)},
+                                             {"morn", round2(min + 0.4)}}},
+                        {"pressure", 1014},
+                        {"humidity", city.humidity},
+                        {"wind_speed", 5.1},
+                        {"wind_deg", 12},
+                        {"pop", 0},
+                        {"uvi", 5.2},
+                        {"weather", QJsonArray{weatherBlock(city.weatherIDs[i % 4], true, arabic, true)}}});
+    }
+    return toJSON(QJsonObject{{"lat", lat},
+                              {"lon", lon},
+                              {"timezone", city.zone},
+                              {"timezone_offset", offset},
+                              {"current", current},
+                              {"hourly", hourly},
+                              {"daily", daily}})
+        .toStdString();
+}
+
 SampleServices::SampleServices() : d(std::make_unique<Impl>()) { d->install(); }
 
 SampleServices::~SampleServices() { stop(); }
@@ -918,6 +1002,8 @@ QString SampleServices::pathOf(Endpoint endpoint) {
             return QStringLiteral("/maps/api/place/details/json");
         case Endpoint::Elevation:
             return QStringLiteral("/maps/api/elevation/json");
+        case Endpoint::OneCall:
+            return QStringLiteral("/data/2.5/onecall");
     }
     return {};
 }

@@ -21,6 +21,7 @@ public:
         PlacesAutocomplete,  // /maps/api/place/autocomplete/json
         PlacesDetails,       // /maps/api/place/details/json
         Elevation,           // /maps/api/elevation/json
+        OneCall,             // /data/2.5/onecall (the older screen's request)
     };
     enum class Failure {
         None,

@@ -42,12 +42,13 @@ Scene* scene = nullptr;
 std::optional<WeatherModel> fetchModel(MainViewModel& viewModel) {
     std::optional<WeatherModel> result;
     QEventLoop loop;
-    viewModel.getCurrentWeather(CLLocation(24.7136, 46.6753), [&](bool, std::optional<Error>, std::optional<WeatherModel> m) {
-        dispatchMain([&, m] {
-            result = m;
-            loop.quit();
-        });
-    });
+    viewModel.getCurrentWeather(CLLocation(24.7136, 46.6753),
+                                [&](bool, std::optional<Error>, std::optional<WeatherModel> m) {
+                                    dispatchMain([&, m] {
+                                        result = m;
+                                        loop.quit();
+                                    });
+                                });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     return result;
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
     scene = &s;
     if (!s.services.start()) return 1;
     const QString base = s.services.baseURL();
-    s.info = {{"WeatherBaseURL", base}, {"PrayerBaseURL", base},        {"PlacesBaseURL", base},
-              {"ElevationBaseURL", base}, {"WeatherID", "sample"},      {"WeatherID2", "sample"},
+    s.info = {{"WeatherBaseURL", base},      {"PrayerBaseURL", base},   {"PlacesBaseURL", base},
+              {"ElevationBaseURL", base},    {"WeatherID", "sample"},   {"WeatherID2", "sample"},
               {"WeatherRetryKey", "sample"}, {"ElevationKey", "sample"}};
     Bundle::setInfoDictionaryForTesting(&s.info);
     LocationPlatform::setSourceFactoryForTesting([](QObject* parent) {

@@ -7,8 +7,9 @@
 namespace kestrova {
 
 // Anchors of a view against its superview, with the members left out unset.
-inline Anchors makeAnchors(std::optional<qreal> leading, std::optional<qreal> trailing, std::optional<qreal> top,
-                           std::optional<qreal> bottom, std::optional<qreal> width = std::nullopt,
+inline Anchors makeAnchors(std::optional<qreal> leading, std::optional<qreal> trailing,
+                           std::optional<qreal> top, std::optional<qreal> bottom,
+                           std::optional<qreal> width = std::nullopt,
                            std::optional<qreal> height = std::nullopt) {
     Anchors anchors;
     anchors.leading = leading;

@@ -10,7 +10,8 @@ namespace kestrova {
 void registerMainStoryboard() {
     Storyboard::registerInitialViewController(QStringLiteral("MainStoryboard"),
                                               [] { return new MainViewController; });
-    Nib::registerViewController(QStringLiteral("SearchViewController"), [] { return new SearchViewController; });
+    Nib::registerViewController(QStringLiteral("SearchViewController"),
+                                [] { return new SearchViewController; });
     // The air-quality row's cell: a card until its own cell is made.
     Nib::registerView(QStringLiteral("DailyWeatherTableViewCell"), [] { return new PlaceholderRowCell; });
 }

@@ -41,8 +41,8 @@ const QString lastCityKey = QStringLiteral("LastChoosenCity");
 // Every reuse identifier of the forecast table. Until each row kind has its own cell, all
 // of them show as a placeholder card.
 const QStringList rowIdentifiers = {
-    QStringLiteral("WeatherCell"),     QStringLiteral("SunRiseSetWindCell"), QStringLiteral("TimeCell"),
-    QStringLiteral("CitiesCell"),      QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
+    QStringLiteral("WeatherCell"), QStringLiteral("SunRiseSetWindCell"),    QStringLiteral("TimeCell"),
+    QStringLiteral("CitiesCell"),  QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
     QStringLiteral("QiblaCell"),
 };
 
@@ -102,7 +102,8 @@ void MainViewController::loadView() {
     alarm->titleLabel()->setFont(appFont(15));
     alarm->setCornerRadius(8);
     alarm->setContentEdgeInsets(QMarginsF(10, 4, 10, 4));
-    alarm->addTarget(ControlEvent::TouchUpInside, [this] { setAlarm(); }, this);
+    alarm->addTarget(
+        ControlEvent::TouchUpInside, [this] { setAlarm(); }, this);
     bar->addArrangedSubview(alarm);
     alarmButton = alarm;
 
@@ -134,11 +135,12 @@ void MainViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     setUpLanguageButton();
     // The launch's own activation comes before this; only later ones refresh.
-    Timer::scheduledTimer(1.0, false, [this](Timer*) { observeDidBecomeActive(); }, this);
+    Timer::scheduledTimer(
+        1.0, false, [this](Timer*) { observeDidBecomeActive(); }, this);
     showLoader();
     setUpRefreshControl();
-    for (const QString& identifier :
-         {QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"), QStringLiteral("QiblaCell")})
+    for (const QString& identifier : {QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
+                                      QStringLiteral("QiblaCell")})
         tableView->registerClass<PlaceholderRowCell>(identifier);
     adHelper->setup(this, admobBannerView);
     PushManager::initPush();
@@ -157,7 +159,8 @@ void MainViewController::viewDidLoad() {
     alarmButton->setBackgroundColor(Qt::transparent);
     alarmButton->setBorderWidth(1.5);
     alarmButton->setBorderColor(Qt::white);
-    tableView->registerNib(QStringLiteral("DailyWeatherTableViewCell"), QStringLiteral("DailyWeatherTableViewCell"));
+    tableView->registerNib(QStringLiteral("DailyWeatherTableViewCell"),
+                           QStringLiteral("DailyWeatherTableViewCell"));
     logLaunchCount();
 }
 
@@ -176,16 +179,16 @@ void MainViewController::logLaunchCount() {
 }
 
 void MainViewController::observeDidBecomeActive() {
-    NotificationCenter::defaultCenter().addObserver(Application::didBecomeActiveNotification, this,
-                                                    [this](const Notification&) {
-                                                        applicationDidBecomeActiveWithNotification();
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        Application::didBecomeActiveNotification, this,
+        [this](const Notification&) { applicationDidBecomeActiveWithNotification(); });
 }
 
 void MainViewController::setUpRefreshControl() {
     refreshControl->setAttributedTitle(L("Refreshing Forecast"));
     refreshControl->setTintColor(Qt::white);
-    refreshControl->addTarget(ControlEvent::ValueChanged, [this] { refresh(); }, this);
+    refreshControl->addTarget(
+        ControlEvent::ValueChanged, [this] { refresh(); }, this);
     tableView->addSubview(refreshControl);
 }
 
@@ -215,18 +218,20 @@ void MainViewController::requestWeather(const CLLocation& location) {
     presentation.update(WeatherModel{}, loadSavedCities());
     const QString requestID = weatherRequestID;
     QPointer<MainViewController> self(this);
-    viewModel->getCurrentWeather(location, [self, requestID, location](bool success, std::optional<Error> error,
-                                                                       std::optional<WeatherModel> model) {
-        // Off the main thread: only copy the answer and hand it over.
-        dispatchMain([self, requestID, location, success, error = std::move(error), model = std::move(model)] {
-            if (self) self->applyWeatherResult(requestID, location, success, error, model);
+    viewModel->getCurrentWeather(
+        location, [self, requestID, location](bool success, std::optional<Error> error,
+                                              std::optional<WeatherModel> model) {
+            // Off the main thread: only copy the answer and hand it over.
+            dispatchMain(
+                [self, requestID, location, success, error = std::move(error), model = std::move(model)] {
+                    if (self) self->applyWeatherResult(requestID, location, success, error, model);
+                });
         });
-    });
 }
 
-void MainViewController::applyWeatherResult(const QString& requestID, const CLLocation& location, bool success,
-                                             const std::optional<Error>& error,
-                                             const std::optional<WeatherModel>& model) {
+void MainViewController::applyWeatherResult(const QString& requestID, const CLLocation& location,
+                                            bool success, const std::optional<Error>& error,
+                                            const std::optional<WeatherModel>& model) {
     // A newer refresh owns the screen, the indicator and the pull control.
     if (requestID != weatherRequestID) return;
     if (success && model) {
@@ -236,12 +241,13 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
         tableView->reloadData();
         hideLoader();
         QPointer<MainViewController> self(this);
-        viewModel->webManager.getPollution(location, false, [self, requestID](bool, std::optional<Error>,
-                                                                              std::optional<PollutionModel> pollution) {
-            dispatchMain([self, requestID, pollution = std::move(pollution)] {
-                if (self) self->applyPollutionResult(requestID, pollution);
+        viewModel->webManager.getPollution(
+            location, false,
+            [self, requestID](bool, std::optional<Error>, std::optional<PollutionModel> pollution) {
+                dispatchMain([self, requestID, pollution = std::move(pollution)] {
+                    if (self) self->applyPollutionResult(requestID, pollution);
+                });
             });
-        });
         return;
     }
     if (refreshControl) refreshControl->endRefreshing();
@@ -249,7 +255,8 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
     showForecastError(error);
 }
 
-void MainViewController::applyPollutionResult(const QString& requestID, const std::optional<PollutionModel>& model) {
+void MainViewController::applyPollutionResult(const QString& requestID,
+                                              const std::optional<PollutionModel>& model) {
     if (requestID != weatherRequestID || !model) return;
     presentation.updatePollution(model);
     if (refreshControl) refreshControl->endRefreshing();
@@ -258,11 +265,12 @@ void MainViewController::applyPollutionResult(const QString& requestID, const st
 }
 
 void MainViewController::showForecastError(const std::optional<Error>& error) {
-    const QString message = error && !error->localizedDescription.isEmpty()
-                                ? error->localizedDescription
-                                : L("Unable to update the forecast. Please check your connection and try again.");
-    auto* alert = AlertController::alertController(L("Forecast unavailable"), message,
-                                                            AlertControllerStyle::Alert);
+    const QString message =
+        error && !error->localizedDescription.isEmpty()
+            ? error->localizedDescription
+            : L("Unable to update the forecast. Please check your connection and try again.");
+    auto* alert =
+        AlertController::alertController(L("Forecast unavailable"), message, AlertControllerStyle::Alert);
     alert->addAction(new AlertAction(L("OK"), AlertActionStyle::Default));
     presentViewController(alert, true);
 }
@@ -297,7 +305,8 @@ void MainViewController::locationUpdated() {
 
 void MainViewController::locationNotAvailable() {
     const QList<SavedCity> cities = loadSavedCities();
-    if (cities.size() < 2 && !cities.isEmpty() && savedCityNumber(cities.first().value(QStringLiteral("lon"))) == 0.0) {
+    if (cities.size() < 2 && !cities.isEmpty() &&
+        savedCityNumber(cities.first().value(QStringLiteral("lon"))) == 0.0) {
         presentSearch(false);
         return;
     }
@@ -318,7 +327,8 @@ void MainViewController::selectCity(const QVariantMap& city) {
 }
 
 void MainViewController::presentSearch(bool cancellable) {
-    auto* search = qobject_cast<SearchViewController*>(Nib::instantiateViewController(QStringLiteral("SearchViewController")));
+    auto* search = qobject_cast<SearchViewController*>(
+        Nib::instantiateViewController(QStringLiteral("SearchViewController")));
     if (!search) search = new SearchViewController;
     search->setDelegate(this);
     search->canCancel = cancellable;
@@ -329,7 +339,7 @@ void MainViewController::presentSearch(bool cancellable) {
 // MARK: search screen
 
 void MainViewController::updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude,
-                                                                   double latitude) {
+                                                                  double latitude) {
     const QVariantMap city{{QStringLiteral("name"), name},
                            {QStringLiteral("lon"), longitude},
                            {QStringLiteral("lat"), latitude}};
@@ -342,7 +352,8 @@ void MainViewController::updateLocationsWithNameLongitudeLatitude(const QString&
     UserDefaults::standard().synchronize();
 }
 
-void MainViewController::updateLocationsWithNameCoordinates(const QString& name, const CLPlacemark& coordinates) {
+void MainViewController::updateLocationsWithNameCoordinates(const QString& name,
+                                                            const CLPlacemark& coordinates) {
     const std::optional<CLLocation>& location = coordinates.location;
     const CLLocationCoordinate2D coordinate = location ? location->coordinate() : CLLocationCoordinate2D{};
     const QVariantMap city{{QStringLiteral("name"), name},
@@ -357,8 +368,8 @@ void MainViewController::updateLocationsWithNameCoordinates(const QString& name,
 }
 
 PresentationController* MainViewController::presentationControllerForPresented(ViewController* presented,
-                                                                                ViewController* presenting,
-                                                                                ViewController* source) {
+                                                                               ViewController* presenting,
+                                                                               ViewController* source) {
     Q_UNUSED(source);
     return new screens::PresentationController(presented, presenting);
 }
@@ -420,7 +431,8 @@ void MainViewController::citiesCellDidTapAdd(CitiesTableViewCell* cell) {
     presentSearch(true);
 }
 
-void MainViewController::citiesCellDidChangeCities(CitiesTableViewCell* cell, const QList<QVariantMap>& cities) {
+void MainViewController::citiesCellDidChangeCities(CitiesTableViewCell* cell,
+                                                   const QList<QVariantMap>& cities) {
     Q_UNUSED(cell);
     saveCities(cities);
 }
@@ -459,7 +471,8 @@ void MainViewController::setUpLanguageButton() {
     button->setBorderWidth(1.5);
     button->setBorderColor(Qt::white);
     button->setContentEdgeInsets(QMarginsF(8, 4, 8, 4));
-    button->addTarget(ControlEvent::TouchUpInside, [this] { showLanguagePicker(); }, this);
+    button->addTarget(
+        ControlEvent::TouchUpInside, [this] { showLanguagePicker(); }, this);
     if (auto* stack = qobject_cast<StackView*>(alarmButton ? alarmButton->superview() : nullptr)) {
         stack->addArrangedSubview(button);
         Anchors anchors = button->anchors();
@@ -469,7 +482,8 @@ void MainViewController::setUpLanguageButton() {
 }
 
 void MainViewController::showLanguagePicker() {
-    auto* sheet = AlertController::alertController(L("Language"), QString(), AlertControllerStyle::ActionSheet);
+    auto* sheet =
+        AlertController::alertController(L("Language"), QString(), AlertControllerStyle::ActionSheet);
     struct Choice {
         QString title;
         std::optional<QString> code;
@@ -512,7 +526,8 @@ void MainViewController::reloadRootController() {
     ApplicationDelegate* appDelegate = Application::shared().delegate();
     Window* window = appDelegate ? appDelegate->window() : nullptr;
     if (!window) return;
-    ViewController* controller = Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
+    ViewController* controller =
+        Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
     if (!controller) return;
     QPointer<Window> target(window);
     View::transition(window, 0.25, TransitionOption::CrossDissolve, [target, controller] {
@@ -525,9 +540,10 @@ void MainViewController::showPrayerMethodPicker() {
     methodActions.clear();
     QPointer<MainViewController> self(this);
     for (const CalculationMethod& method : CalculationMethod::pickerOrder()) {
-        auto* action = new AlertAction(method.displayName(), AlertActionStyle::Default, [self](AlertAction* tapped) {
-            if (self) self->selectPrayerMethod(tapped);
-        });
+        auto* action =
+            new AlertAction(method.displayName(), AlertActionStyle::Default, [self](AlertAction* tapped) {
+                if (self) self->selectPrayerMethod(tapped);
+            });
         methodActions.append(action);
         sheet->addAction(action);
     }

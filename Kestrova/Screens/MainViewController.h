@@ -89,11 +89,13 @@ public:
 
     // Search screen.
     void updateLocationsWithNameCoordinates(const QString& name, const CLPlacemark& coordinates) override;
-    void updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude, double latitude) override;
+    void updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude,
+                                                  double latitude) override;
 
     // Transitioning delegate.
-    PresentationController* presentationControllerForPresented(ViewController* presented, ViewController* presenting,
-                                                                ViewController* source) override;
+    PresentationController* presentationControllerForPresented(ViewController* presented,
+                                                               ViewController* presenting,
+                                                               ViewController* source) override;
 
     // Table.
     int numberOfRowsInSection(TableView* tableView, int section) override;

@@ -41,9 +41,7 @@ QString joined(const QStringList& parts, const QString& separator) {
 }  // namespace
 
 PlaceholderRowCell::PlaceholderRowCell(QWidget* parent)
-    : TableViewCell(TableViewCellStyle::Default, QString(), parent),
-      card(new View),
-      kindLabel(new Label) {
+    : TableViewCell(TableViewCellStyle::Default, QString(), parent), card(new View), kindLabel(new Label) {
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(TableViewCellSelectionStyle::None);
     setSeparatorColor(QColor());
@@ -101,40 +99,49 @@ void PlaceholderRowCell::layoutSubviews() {
 QSizeF PlaceholderRowCell::sizeThatFits(const QSizeF& size) const {
     const qreal width = std::max<qreal>(size.width() - 2 * cardInsetX - 2 * padding, 40);
     qreal height = 2 * cardInsetY + padding + 16 + padding;
-    for (const Label* label : lineLabels) height += std::ceil(label->sizeThatFits(QSizeF(width, 1000)).height()) + lineGap;
+    for (const Label* label : lineLabels)
+        height += std::ceil(label->sizeThatFits(QSizeF(width, 1000)).height()) + lineGap;
     return QSizeF(size.width(), std::ceil(height));
 }
 
 QString PlaceholderRowCell::mainText(const PresentationRow& row, const QString& selectedCityName) {
     if (const auto* header = row.as<WeatherCellPresentation>()) {
-        const QString place = selectedCityName.isEmpty() ? header->locationName.value_or(QString()) : selectedCityName;
-        QString line = joined({place, header->temp ? degrees(header->temp) : QString()}, QStringLiteral("  "));
-        const QString second = joined({header->description.value_or(QString()),
-                                       header->tempMax || header->tempMin
-                                           ? leftToRight(degrees(header->tempMin) + QStringLiteral(" / ") +
-                                                         degrees(header->tempMax))
-                                           : QString()},
-                                      QStringLiteral(" · "));
-        return joined({line, second, header->date.value_or(QString()), header->nextPrayer.value_or(QString())},
-                      QStringLiteral("\n"));
+        const QString place =
+            selectedCityName.isEmpty() ? header->locationName.value_or(QString()) : selectedCityName;
+        QString line =
+            joined({place, header->temp ? degrees(header->temp) : QString()}, QStringLiteral("  "));
+        const QString second = joined(
+            {header->description.value_or(QString()),
+             header->tempMax || header->tempMin
+                 ? leftToRight(degrees(header->tempMin) + QStringLiteral(" / ") + degrees(header->tempMax))
+                 : QString()},
+            QStringLiteral(" · "));
+        return joined(
+            {line, second, header->date.value_or(QString()), header->nextPrayer.value_or(QString())},
+            QStringLiteral("\n"));
     }
     if (const auto* strip = row.as<TimeTableCellPresentation>()) {
         QStringList items;
-        for (const TimeCollectionCellPresentation& item : strip->sections.value_or(QList<TimeCollectionCellPresentation>{})) {
+        for (const TimeCollectionCellPresentation& item :
+             strip->sections.value_or(QList<TimeCollectionCellPresentation>{})) {
             if (item.prayTime)
-                items.append(unbroken(*item.prayTime + QLatin1Char(' ') + item.time.value_or(QStringLiteral("-"))));
+                items.append(
+                    unbroken(*item.prayTime + QLatin1Char(' ') + item.time.value_or(QStringLiteral("-"))));
             else
-                items.append(unbroken(item.time.value_or(QStringLiteral("-")) + QLatin1Char(' ') + degrees(item.temp)));
+                items.append(unbroken(item.time.value_or(QStringLiteral("-")) + QLatin1Char(' ') +
+                                      degrees(item.temp)));
             if (items.size() == 6) break;
         }
-        return joined({strip->title.value_or(QString()), items.join(QStringLiteral("  ·  "))}, QStringLiteral("\n"));
+        return joined({strip->title.value_or(QString()), items.join(QStringLiteral("  ·  "))},
+                      QStringLiteral("\n"));
     }
     if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
         if (!sun->windSpeed) return QString();
-        return leftToRight(QString::number(double(*sun->windSpeed), 'f', 1) + QStringLiteral(" m/s") +
-                           (sun->windDirectionDegree
-                                ? QStringLiteral("  ") + QString::number(*sun->windDirectionDegree) + QStringLiteral("°")
-                                : QString()));
+        return leftToRight(
+            QString::number(double(*sun->windSpeed), 'f', 1) + QStringLiteral(" m/s") +
+            (sun->windDirectionDegree
+                 ? QStringLiteral("  ") + QString::number(*sun->windDirectionDegree) + QStringLiteral("°")
+                 : QString()));
     }
     if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
         QStringList days;

@@ -72,15 +72,18 @@ SearchViewController::SearchViewController(QObject* parent) : ViewController(par
 SearchViewController::~SearchViewController() = default;
 
 QUrl SearchViewController::autocompleteURL(const QString& input, const QString& language) {
-    const QByteArray query = "input=" + queryValue(input) + "&sensor=true&types=(cities)&language=" +
-                             queryValue(language) + "&key=" + queryValue(placesKey()) + "&location";
-    return QUrl::fromEncoded(placesBase().toUtf8() + "/maps/api/place/autocomplete/json?" + query, QUrl::StrictMode);
+    const QByteArray query = "input=" + queryValue(input) +
+                             "&sensor=true&types=(cities)&language=" + queryValue(language) +
+                             "&key=" + queryValue(placesKey()) + "&location";
+    return QUrl::fromEncoded(placesBase().toUtf8() + "/maps/api/place/autocomplete/json?" + query,
+                             QUrl::StrictMode);
 }
 
 QUrl SearchViewController::detailsURL(const QString& placeID) {
     const QByteArray query =
         "place_id=" + queryValue(placeID) + "&fields=geometry,name&key=" + queryValue(placesKey());
-    return QUrl::fromEncoded(placesBase().toUtf8() + "/maps/api/place/details/json?" + query, QUrl::StrictMode);
+    return QUrl::fromEncoded(placesBase().toUtf8() + "/maps/api/place/details/json?" + query,
+                             QUrl::StrictMode);
 }
 
 void SearchViewController::loadView() {
@@ -99,7 +102,8 @@ void SearchViewController::loadView() {
     cancelControl->titleLabel()->setFont(appFont(16));
     root->addSubview(cancelControl);
     cancelControl->setAnchors(makeAnchors(std::nullopt, 8, 48, std::nullopt, 72, 44));
-    cancelControl->addTarget(ControlEvent::TouchUpInside, [this] { cancel(); }, this);
+    cancelControl->addTarget(
+        ControlEvent::TouchUpInside, [this] { cancel(); }, this);
     cancelButton = cancelControl;
 
     auto* table = new TableView;
@@ -255,16 +259,17 @@ void SearchViewController::sendRequest(const QUrl& url, Answer onMain) {
     auto& sessions = runningSessions();
     sessions.push_back(URLSession::makeDefaultSession());
     URLSession* session = sessions.back().get();
-    session->dataTask(URLRequest(url), [session, onMain = std::move(onMain)](std::optional<QByteArray> body,
-                                                                            std::optional<HTTPURLResponse> response,
-                                                                            std::optional<URLError> error) {
-        Q_UNUSED(response);
-        const bool failed = error.has_value();
-        dispatchMain([session, onMain, body = std::move(body), failed] {
-            onMain(body, failed);
-            releaseSession(session);
-        });
-    });
+    session->dataTask(URLRequest(url),
+                      [session, onMain = std::move(onMain)](std::optional<QByteArray> body,
+                                                            std::optional<HTTPURLResponse> response,
+                                                            std::optional<URLError> error) {
+                          Q_UNUSED(response);
+                          const bool failed = error.has_value();
+                          dispatchMain([session, onMain, body = std::move(body), failed] {
+                              onMain(body, failed);
+                              releaseSession(session);
+                          });
+                      });
 }
 
 }  // namespace kestrova

@@ -11,8 +11,8 @@
 #include "Platform/Foundation/JSON.h"
 #include "Platform/Location/CLPlacemark.h"
 #include "Platform/Services/WeakDelegate.h"
-#include "Platform/UI/SearchBar.h"
 #include "Platform/UI/RefreshControl.h"  // TableView.h needs it complete
+#include "Platform/UI/SearchBar.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 
@@ -30,7 +30,8 @@ public:
     virtual ~SearchViewControllerDelegate() = default;
     // Never sent by the search screen; kept for callers that have a placemark.
     virtual void updateLocationsWithNameCoordinates(const QString& name, const CLPlacemark& coordinates) = 0;
-    virtual void updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude, double latitude) = 0;
+    virtual void updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude,
+                                                          double latitude) = 0;
 };
 
 // The city search: typed text becomes place suggestions; a chosen suggestion is resolved

@@ -6,9 +6,9 @@
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/RefreshControl.h"
+#include "ScreenTestSupport.h"
 #include "Screens/PlaceholderRowCell.h"
 #include "Screens/SearchViewController.h"
-#include "ScreenTestSupport.h"
 
 namespace kestrova::testing {
 namespace {
@@ -16,8 +16,9 @@ namespace {
 using Endpoint = SampleServices::Endpoint;
 using Failure = SampleServices::Failure;
 
-const QStringList emptyModelRows = {"WeatherCell", "SunRiseSetWindCell", "TimeCell",  "TemperatureRangesCell",
-                                    "CitiesCell",  "QiblaCell",          "CompassCell"};
+const QStringList emptyModelRows = {
+    "WeatherCell", "SunRiseSetWindCell", "TimeCell",   "TemperatureRangesCell",
+    "CitiesCell",  "QiblaCell",          "CompassCell"};
 
 QStringList identifiers(const MainViewController* screen) {
     QStringList ids;
@@ -79,9 +80,9 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
     EXPECT_EQ(shown->locationName, QString("Riyadh"));
     EXPECT_TRUE(shown->temp.has_value());
     EXPECT_EQ(screen->presentation.prayerIndex, 4);
-    EXPECT_EQ(identifiers(screen),
-              QStringList({"WeatherCell", "SunRiseSetWindCell", "TimeCell", "TemperatureRangesCell", "TimeCell",
-                           "QiblaCell", "CompassCell", "DailyWeatherTableViewCell", "CitiesCell"}));
+    EXPECT_EQ(identifiers(screen), QStringList({"WeatherCell", "SunRiseSetWindCell", "TimeCell",
+                                                "TemperatureRangesCell", "TimeCell", "QiblaCell",
+                                                "CompassCell", "DailyWeatherTableViewCell", "CitiesCell"}));
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), screen->presentation.rows.size());
     EXPECT_EQ(screen->alarmButton->titleForState(ControlStateNormal), QString("Alarm Time: 09:00 PM"));
     const std::optional<QString> shownDate = shown->date;
@@ -94,7 +95,8 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
     ASSERT_TRUE(screen->presentation.currentCity);
     const qint64 shownDt = screen->presentation.currentCity->dt.value_or(0);
     ASSERT_TRUE(waitFor([&] {
-        return screen->viewModel->weather.current && screen->viewModel->weather.current->dt.value_or(0) > shownDt + 86400;
+        return screen->viewModel->weather.current &&
+               screen->viewModel->weather.current->dt.value_or(0) > shownDt + 86400;
     }));
     QTest::qWait(300);
     // ... and only the screen ignores it.
@@ -124,15 +126,16 @@ TEST_F(ForecastScreenTest, AnAnswerForThePlaceLeftBehindIsDroppedWhenACityIsChos
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->locationName, QString("Istanbul"));
     EXPECT_EQ(services.requestLog(Endpoint::Pollution).size(), 1);
-    EXPECT_TRUE(queryOf(services.requestLog(Endpoint::Pollution).first()).queryItemValue("lat").startsWith("41.00"));
+    EXPECT_TRUE(
+        queryOf(services.requestLog(Endpoint::Pollution).first()).queryItemValue("lat").startsWith("41.00"));
     // The header card shows the chosen name.
     EXPECT_TRUE(PlaceholderRowCell::mainText(screen->presentation.rows.first(), screen->selectedCityName)
                     .startsWith("Istanbul"));
 }
 
 TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
-    for (Endpoint e : {Endpoint::Weather, Endpoint::Forecast, Endpoint::Daily, Endpoint::Pollution, Endpoint::Prayer,
-                       Endpoint::Elevation})
+    for (Endpoint e : {Endpoint::Weather, Endpoint::Forecast, Endpoint::Daily, Endpoint::Pollution,
+                       Endpoint::Prayer, Endpoint::Elevation})
         services.setFailure(e, Failure::Status500);
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
@@ -191,7 +194,8 @@ TEST_F(ForecastScreenTest, AnErrorWithATextIsShownInTheAlert) {
 TEST_F(ForecastScreenTest, NoPositionAndNoSavedCityOpensTheSearchWithoutCancel) {
     setInfo("LocationDisabled", true);
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<SearchViewController*>(screen->presentedViewController()); }));
+    ASSERT_TRUE(
+        waitFor([&] { return qobject_cast<SearchViewController*>(screen->presentedViewController()); }));
     auto* search = qobject_cast<SearchViewController*>(screen->presentedViewController());
     EXPECT_FALSE(search->canCancel);
     EXPECT_EQ(search->modalPresentationStyle(), ModalPresentationStyle::FullScreen);
@@ -215,8 +219,8 @@ TEST_F(ForecastScreenTest, NoPositionFallsBackToTheLastChosenOrElseTheOldestSave
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UserDefaults::standard().setObject(QVariantList{city("Istanbul", 41.0082, 28.9784), city("Cairo", 30.0444, 31.2357)},
-                                           "citiesList");
+        UserDefaults::standard().setObject(
+            QVariantList{city("Istanbul", 41.0082, 28.9784), city("Cairo", 30.0444, 31.2357)}, "citiesList");
         if (c.lastChosen)
             UserDefaults::standard().setObject(*c.lastChosen, "LastChoosenCity");
         else
@@ -245,8 +249,8 @@ TEST_F(ForecastScreenTest, EveryTwentiethLoadAsksForAReview) {
         qint64 counted;
         int reviews;
     } cases[] = {
-        {QVariant(), 1, 0},        {qint64(18), 19, 0},     {qint64(19), 20, 1}, {qint64(20), 21, 0},
-        {qint64(39), 40, 1},       {qint64(59), 60, 1},     {QString("19"), 1, 0}, {2.5 + 17, 1, 0},
+        {QVariant(), 1, 0},  {qint64(18), 19, 0}, {qint64(19), 20, 1},   {qint64(20), 21, 0},
+        {qint64(39), 40, 1}, {qint64(59), 60, 1}, {QString("19"), 1, 0}, {2.5 + 17, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());

@@ -6,8 +6,8 @@
 
 #include "Platform/UI/Label.h"
 #include "RenderToPng.h"
-#include "Screens/PlaceholderRowCell.h"
 #include "ScreenTestSupport.h"
+#include "Screens/PlaceholderRowCell.h"
 
 namespace kestrova::testing {
 namespace {
@@ -33,8 +33,9 @@ TEST_P(ScreenRenderTest, TheFirstRefreshPaintsTheRowsOnTheNightSky) {
         auto* card = qobject_cast<PlaceholderRowCell*>(cell);
         if (!card) continue;
         ++cards;
-        const auto* row = screen->tableView->indexPathForCell(cell) ? &screen->presentation.rows[
-                              screen->tableView->indexPathForCell(cell)->row] : nullptr;
+        const auto* row = screen->tableView->indexPathForCell(cell)
+                              ? &screen->presentation.rows[screen->tableView->indexPathForCell(cell)->row]
+                              : nullptr;
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(card->shownIdentifier(), row->identifier);
         EXPECT_EQ(card->effectiveUserInterfaceLayoutDirection(),

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QGeoPositionInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <QVariantMap>
-#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
@@ -44,9 +45,7 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 1
 }
 
 // The query values of a request target as the server received it ("/path?a=1&b=2").
-inline QUrlQuery queryOf(const QString& target) {
-    return QUrlQuery(target.section(QLatin1Char('?'), 1));
-}
+inline QUrlQuery queryOf(const QString& target) { return QUrlQuery(target.section(QLatin1Char('?'), 1)); }
 
 // The whole application against the in-process sample services: private defaults, an info
 // dictionary pointing every service at 127.0.0.1, a fresh URL cache, the launch as the
@@ -108,7 +107,9 @@ protected:
     }
 
     // The device's position comes from the NMEA log.
-    void useNMEA(const QString& name = QStringLiteral("riyadh.nmea")) { setInfo(QStringLiteral("NMEASource"), fixture(name)); }
+    void useNMEA(const QString& name = QStringLiteral("riyadh.nmea")) {
+        setInfo(QStringLiteral("NMEASource"), fixture(name));
+    }
 
     // Every location manager gets a source acting out the behaviour.
     void useSource(SimulatedPositionSource::Behaviour behaviour, QList<QGeoPositionInfo> fixes = {}) {
@@ -143,7 +144,8 @@ protected:
     // The alerts and sheets presented over the root now, bottom first.
     QList<AlertController*> presentedAlerts() const {
         QList<AlertController*> alerts;
-        for (ViewController* c = window() ? window()->rootViewController() : nullptr; c; c = c->presentedViewController())
+        for (ViewController* c = window() ? window()->rootViewController() : nullptr; c;
+             c = c->presentedViewController())
             if (auto* alert = qobject_cast<AlertController*>(c)) alerts.append(alert);
         return alerts;
     }

@@ -8,8 +8,8 @@
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/TableView.h"
 #include "RenderToPng.h"
-#include "Screens/SearchViewController.h"
 #include "ScreenTestSupport.h"
+#include "Screens/SearchViewController.h"
 
 namespace kestrova::testing {
 using namespace kestrova::uitest;
@@ -28,12 +28,15 @@ class RecordingSearchDelegate : public QObject, public SearchViewControllerDeleg
 public:
     QList<Chosen> chosen;
     void updateLocationsWithNameCoordinates(const QString&, const CLPlacemark&) override {}
-    void updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude, double latitude) override {
+    void updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude,
+                                                  double latitude) override {
         chosen.append({name, longitude, latitude});
     }
 };
 
-QString decoded(const QUrlQuery& query, const QString& key) { return query.queryItemValue(key, QUrl::FullyDecoded); }
+QString decoded(const QUrlQuery& query, const QString& key) {
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
 
 class SearchScreenTest : public ScreenTest {
 protected:
@@ -48,7 +51,8 @@ protected:
     }
     // Presents a new search screen over the host, as the forecast screen does.
     SearchViewController* present(bool canCancel) {
-        auto* screen = qobject_cast<SearchViewController*>(Nib::instantiateViewController("SearchViewController"));
+        auto* screen =
+            qobject_cast<SearchViewController*>(Nib::instantiateViewController("SearchViewController"));
         EXPECT_NE(screen, nullptr);
         screen->setDelegate(&recorder);
         screen->canCancel = canCancel;
@@ -105,10 +109,13 @@ TEST_F(SearchScreenTest, TheSearchButtonAsksOnlyFromThreeCharactersOn) {
         SearchViewController* screen = present(true);
         screen->filteredItems = {JSON::parse(R"({"description":"Earlier","place_id":"x"})")};
         search(screen, c.text);
-        if (c.requests) ASSERT_TRUE(waitFor([&] { return screen->filteredItems.size() == 1 &&
-                                                         screen->filteredItems[0]["description"].stringValue() !=
-                                                             QString("Earlier"); }));
-        else QTest::qWait(200);
+        if (c.requests)
+            ASSERT_TRUE(waitFor([&] {
+                return screen->filteredItems.size() == 1 &&
+                       screen->filteredItems[0]["description"].stringValue() != QString("Earlier");
+            }));
+        else
+            QTest::qWait(200);
         EXPECT_EQ(services.requestLog(Endpoint::PlacesAutocomplete).size(), c.requests);
         EXPECT_EQ(!screen->filteredItems.isEmpty(), c.listed);
         ASSERT_TRUE(screen->indicatorLoader);
@@ -142,7 +149,9 @@ TEST_F(SearchScreenTest, AnAnswerWithoutPredictionsEmptiesTheListAndShowsTheHint
     struct Case {
         Failure failure;
         bool emptied;
-    } cases[] = {{Failure::Status404, true}, {Failure::EmptyList, true}, {Failure::NotJSON, false},
+    } cases[] = {{Failure::Status404, true},
+                 {Failure::EmptyList, true},
+                 {Failure::NotJSON, false},
                  {Failure::CloseConnection, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.failure));
@@ -227,7 +236,8 @@ TEST_F(SearchScreenTest, AFailedDetailsAnswerShowsTheFixedAlertAndKeepsTheScreen
         search(screen, "Riyadh");
         ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
         screen->didSelectRowAt(screen->tableView, IndexPath::forRow(0));
-        ASSERT_TRUE(waitFor([&] { return qobject_cast<AlertController*>(screen->presentedViewController()); }));
+        ASSERT_TRUE(
+            waitFor([&] { return qobject_cast<AlertController*>(screen->presentedViewController()); }));
         auto* alert = qobject_cast<AlertController*>(screen->presentedViewController());
         EXPECT_EQ(alert->alertTitle(), QString("Cant fetch location data"));
         EXPECT_EQ(alert->message(), QString("Please choose another location"));

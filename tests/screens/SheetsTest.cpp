@@ -4,10 +4,10 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/StackView.h"
+#include "ScreenTestSupport.h"
 #include "Screens/AlarmHelper.h"
 #include "Screens/PresentationController.h"
 #include "Screens/SearchViewController.h"
-#include "ScreenTestSupport.h"
 
 namespace kestrova::testing {
 namespace {
@@ -86,8 +86,9 @@ TEST_F(SheetsTest, LanguageChoicesStoreOrClearTheOverrideAndRebuildTheScreen) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.title.toStdString());
         const QString arabicTitle = QString("لغة الجهاز");
-        const QString title = step.title == "Device Language" && Localization::languageCode() == "ar" ? arabicTitle
-                                                                                                      : step.title;
+        const QString title = step.title == "Device Language" && Localization::languageCode() == "ar"
+                                  ? arabicTitle
+                                  : step.title;
         screen = chooseLanguage(screen, title);
         ASSERT_NE(screen, nullptr);
         ++loads;

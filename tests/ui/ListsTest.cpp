@@ -240,11 +240,14 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
     wheel(&table, 12);
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(refresh->isRefreshing());
-    QTest::qWait(ScrollView::wheelQuietMs + 450);
     // Held open above the rows while refreshing.
-    EXPECT_DOUBLE_EQ(table.contentOffset().y(), -RefreshControl::shownHeight);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !table.isDragging() && table.contentOffset().y() == -RefreshControl::shownHeight; },
+        3000));
     wheel(&table, 6);  // pulling again while refreshing starts nothing
-    QTest::qWait(ScrollView::wheelQuietMs + 450);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !table.isDragging() && table.contentOffset().y() == -RefreshControl::shownHeight; },
+        3000));
     EXPECT_EQ(fired, 1);
 
     refresh->endRefreshing();
@@ -252,7 +255,7 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
 
     // A short pull does not reach the trigger.
     wheel(&table, 1);
-    QTest::qWait(ScrollView::wheelQuietMs + 450);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table.isDragging() && table.contentOffset().y() == 0; }, 3000));
     EXPECT_EQ(fired, 1);
 
     // A drag past the top is a new pull.
@@ -260,9 +263,8 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
     EXPECT_EQ(fired, 2);
     // Ending at once while the content is still pulled down does not fire again.
     refresh->endRefreshing();
-    QTest::qWait(450);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table.contentOffset().y() == 0; }, 3000));
     EXPECT_EQ(fired, 2);
-    EXPECT_DOUBLE_EQ(table.contentOffset().y(), 0);
     EXPECT_TRUE(rows.selectedRows.isEmpty());  // a drag is no tap
 }
 
@@ -312,7 +314,7 @@ TEST_F(TableFixture, PullsAndWheelsOverAHorizontalStripMoveTheTable) {
     EXPECT_EQ(fired, 1);
     EXPECT_DOUBLE_EQ(strip->contentOffset().y(), 0);
     refresh->endRefreshing();
-    QTest::qWait(450);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.contentOffset().y() == 0; }, 3000));
 
     // A plain wheel over the strip is not the strip's: it goes on up to the table. (Qt hands
     // only the platform's own wheel events up the parents, so the test walks them itself.)

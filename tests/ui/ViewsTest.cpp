@@ -328,9 +328,8 @@ TEST(AnimationView, PlaysALottieFileInALoopFromTheSharedCache) {
     view->setAnimationSpeed(2);
     view->show();
     view->play();
-    QTest::qWait(400);  // 2x speed at 30 fps: about 24 frames, wrapping past the end is fine
-    EXPECT_TRUE(view->isAnimationPlaying());
-    EXPECT_GT(view->currentFrame(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->currentFrame() > 0; }, 2000));
+    EXPECT_TRUE(view->isAnimationPlaying());  // looping: still going
     view->stop();
     EXPECT_EQ(view->currentFrame(), 0);
 

@@ -175,7 +175,7 @@ void MainViewController::viewDidAppear(bool animated) {
 }
 
 void MainViewController::logLaunchCount() {
-    qDebug().noquote() << "count " << UserDefaults::standard().integer(openCountKey);
+    qDebug().noquote().nospace() << "count " << UserDefaults::standard().integer(openCountKey);
 }
 
 void MainViewController::observeDidBecomeActive() {
@@ -388,8 +388,16 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
     if (!cell) return new TableViewCell;
-    if (auto* card = qobject_cast<PlaceholderRowCell*>(cell))
-        card->configure(row.identifier, PlaceholderRowCell::mainText(row, selectedCityName));
+    if (auto* card = qobject_cast<PlaceholderRowCell*>(cell)) {
+        PresentationRow shown = row;
+        // The cities strip shows the list as stored now, not the row's older copy.
+        if (shown.is<CitiesTableViewCellPresentation>()) {
+            CitiesTableViewCellPresentation cities;
+            cities.cities = loadSavedCities();
+            shown.presentation = cities;
+        }
+        card->configure(row.identifier, PlaceholderRowCell::mainText(shown, selectedCityName));
+    }
     return cell;
 }
 

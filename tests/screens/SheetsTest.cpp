@@ -6,6 +6,7 @@
 #include "Platform/UI/StackView.h"
 #include "ScreenTestSupport.h"
 #include "Screens/AlarmHelper.h"
+#include "Screens/PlaceholderRowCell.h"
 #include "Screens/PresentationController.h"
 #include "Screens/SearchViewController.h"
 
@@ -202,6 +203,15 @@ TEST_F(SheetsTest, TheAddButtonOpensACancellableSearchAndDeletedCitiesAreStored)
     const QVariantList stored = UserDefaults::standard().array("citiesList").value_or(QVariantList{});
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].toMap().value("name").toString(), QString("Cairo"));
+
+    // The cities row shows the stored list even when the row model's copy is older.
+    CitiesTableViewCellPresentation older;
+    older.cities = QList<QVariantMap>{{{"name", "Current Place"}, {"lat", 0.0}, {"lon", 0.0}}};
+    screen->presentation.rows = {PresentationRow{older, "CitiesCell"}};
+    auto* card =
+        qobject_cast<PlaceholderRowCell*>(screen->cellForRowAt(screen->tableView, IndexPath::forRow(0)));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->shownText().endsWith("Cairo"));
 }
 
 TEST_F(SheetsTest, ANewReminderTimeRetitlesTheAlarmButton) {

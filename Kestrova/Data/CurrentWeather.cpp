@@ -9,14 +9,14 @@ CurrentWeather::CurrentWeather(const JSON& json) {
     sunrise = shiftedTime(sys["sunrise"], timeZoneOffset);
     sunset = shiftedTime(sys["sunset"], timeZoneOffset);
     const JSON mainMember = json["main"];
-    temp = finiteFloat(mainMember["temp"]);
-    feels_like = finiteFloat(mainMember["feels_like"]);
+    temp = mainMember["temp"].floatValue();
+    feels_like = mainMember["feels_like"].floatValue();
     const JSON wind = json["wind"];
-    wind_speed = finiteFloat(wind["speed"]);
+    wind_speed = wind["speed"].floatValue();
     wind_deg = wind["deg"].int64Value();
     cityName = json["name"].stringValue();
-    tempMax = finiteFloat(mainMember["temp_max"]);
-    tempMin = finiteFloat(mainMember["temp_min"]);
+    tempMax = mainMember["temp_max"].floatValue();
+    tempMin = mainMember["temp_min"].floatValue();
     weather = WeatherDetails::firstOf(json);
 }
 

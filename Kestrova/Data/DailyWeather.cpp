@@ -7,22 +7,22 @@ DailyWeather::DailyWeather(const std::optional<JSON>& json, qint64 offset) {
     const JSON& day = *json;
     dt = shiftedTime(day["dt"], offset);
     const JSON temperatures = day["temp"];
-    temp = finiteFloat(temperatures["day"]);
-    tempMax = finiteFloat(temperatures["max"]);
-    tempMin = finiteFloat(temperatures["min"]);
+    temp = temperatures["day"].floatValue();
+    tempMax = temperatures["max"].floatValue();
+    tempMin = temperatures["min"].floatValue();
     sunriseTime = shiftedTime(day["sunrise"], offset);
     sunsetTime = shiftedTime(day["sunset"], offset);
-    precipProbability = finiteFloat(day["pop"]);
+    precipProbability = day["pop"].floatValue();
     // The service sends percentages; the model keeps fractions, 0 when the member is missing.
-    humidity = finiteFloat(day["humidity"]).value_or(0.0f) / 100.0f;
-    pressure = finiteFloat(day["pressure"]);
-    windSpeed = finiteFloat(day["speed"]);
-    windGust = finiteFloat(day["gust"]);
+    humidity = day["humidity"].floatValue().value_or(0.0f) / 100.0f;
+    pressure = day["pressure"].floatValue();
+    windSpeed = day["speed"].floatValue();
+    windGust = day["gust"].floatValue();
     windBearing = day["deg"].int64Value();
     const JSON feelsLike = day["feels_like"];
-    apparentTemperatureMin = finiteFloat(feelsLike["night"]);
-    apparentTemperatureMax = finiteFloat(feelsLike["day"]);
-    cloudCover = finiteFloat(day["clouds"]).value_or(0.0f) / 100.0f;
+    apparentTemperatureMin = feelsLike["night"].floatValue();
+    apparentTemperatureMax = feelsLike["day"].floatValue();
+    cloudCover = day["clouds"].floatValue().value_or(0.0f) / 100.0f;
     weather = WeatherDetails::firstOf(day);
 }
 

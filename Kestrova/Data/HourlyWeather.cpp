@@ -5,7 +5,7 @@ namespace kestrova {
 HourlyWeather::HourlyWeather(const std::optional<JSON>& json, qint64 offset) {
     if (!json) return;
     dt = shiftedTime((*json)["dt"], offset);
-    temp = finiteFloat((*json)["main"]["temp"]);
+    temp = (*json)["main"]["temp"].floatValue();
     weather = WeatherDetails::firstOf(*json);
 }
 

@@ -20,12 +20,6 @@ WeatherDetails WeatherDetails::firstOf(const JSON& record) {
     return WeatherDetails(list[0]);
 }
 
-std::optional<float> finiteFloat(const JSON& member) {
-    const std::optional<float> value = member.floatValue();
-    if (value && !std::isfinite(*value)) return std::nullopt;
-    return value;
-}
-
 std::optional<qint64> shiftedTime(const JSON& member, qint64 offset) {
     const qint64 seconds = member.int64Value().value_or(0);
     qint64 sum = 0;

@@ -26,10 +26,6 @@ struct WeatherDetails {
     friend bool operator==(const WeatherDetails&, const WeatherDetails&) = default;
 };
 
-// The 32-bit float of a JSON number; a number beyond the float range gives nothing rather
-// than an infinity that later displays and conversions cannot handle.
-std::optional<float> finiteFloat(const JSON& member);
-
 // Seconds since 1970 of a member plus the place's offset; a missing or unreadable member
 // counts as 0. Absent only when the sum leaves the 64-bit range.
 std::optional<qint64> shiftedTime(const JSON& member, qint64 offset);

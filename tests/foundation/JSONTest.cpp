@@ -23,28 +23,29 @@ TEST(JSON, GettersTakeOnlyTheirOwnKind) {
         std::optional<int> i;
         std::optional<qint64> i64;
         bool hasDouble;
+        bool hasFloat;
         bool hasString;
         bool hasList;
     };
     const Case cases[] = {
-        {"n", 31, 31, true, false, false},
-        {"neg", -2, -2, true, false, false},
-        {"i", 1718100000, 1718100000, true, false, false},
-        {"s", std::nullopt, std::nullopt, false, true, false},
-        {"b", std::nullopt, std::nullopt, false, false, false},
-        {"big", std::nullopt, std::nullopt, true, false, false},
-        {"i64", std::nullopt, Q_INT64_C(9007199254740993), true, false, false},
-        {"list", std::nullopt, std::nullopt, false, false, true},
-        {"obj", std::nullopt, std::nullopt, false, false, false},
-        {"null", std::nullopt, std::nullopt, false, false, false},
-        {"missing", std::nullopt, std::nullopt, false, false, false},
+        {"n", 31, 31, true, true, false, false},
+        {"neg", -2, -2, true, true, false, false},
+        {"i", 1718100000, 1718100000, true, true, false, false},
+        {"s", std::nullopt, std::nullopt, false, false, true, false},
+        {"b", std::nullopt, std::nullopt, false, false, false, false},
+        {"big", std::nullopt, std::nullopt, true, false, false, false},
+        {"i64", std::nullopt, Q_INT64_C(9007199254740993), true, true, false, false},
+        {"list", std::nullopt, std::nullopt, false, false, false, true},
+        {"obj", std::nullopt, std::nullopt, false, false, false, false},
+        {"null", std::nullopt, std::nullopt, false, false, false, false},
+        {"missing", std::nullopt, std::nullopt, false, false, false, false},
     };
     for (const Case& c : cases) {
         const JSON v = json[c.key];
         EXPECT_EQ(v.intValue(), c.i) << c.key;
         EXPECT_EQ(v.int64Value(), c.i64) << c.key;
         EXPECT_EQ(v.doubleValue().has_value(), c.hasDouble) << c.key;
-        EXPECT_EQ(v.floatValue().has_value(), c.hasDouble) << c.key;
+        EXPECT_EQ(v.floatValue().has_value(), c.hasFloat) << c.key;
         EXPECT_EQ(v.stringValue().has_value(), c.hasString) << c.key;
         EXPECT_EQ(v.arrayValue().has_value(), c.hasList) << c.key;
     }

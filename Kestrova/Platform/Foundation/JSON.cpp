@@ -63,7 +63,11 @@ std::optional<qint64> JSON::int64Value() const { return integral<qint64>(value);
 
 std::optional<float> JSON::floatValue() const {
     if (!value.isDouble()) return std::nullopt;
-    return float(value.toDouble());
+    // A number beyond the float range would become infinity, which no display or
+    // rounding downstream can use: like the integer getters, it reads as nothing.
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return float(d);
 }
 
 std::optional<double> JSON::doubleValue() const {

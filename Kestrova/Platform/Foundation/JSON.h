@@ -31,7 +31,7 @@ public:
     bool isNumber() const { return value.isDouble(); }
 
     // Numbers only (never text or booleans). A fractional number is truncated toward
-    // zero; a number outside the target range gives nothing.
+    // zero for the integer getters; a number outside the target range gives nothing.
     std::optional<int> intValue() const;
     std::optional<qint64> int64Value() const;
     std::optional<float> floatValue() const;

@@ -212,7 +212,9 @@ void SearchViewController::didSelectRowAt(TableView* table, const IndexPath& ind
 
 void SearchViewController::applyDetails(const std::optional<QByteArray>& body, bool failed) {
     const JSON json = (failed || !body) ? JSON() : JSON::parse(*body);
-    if (json.isNull()) {
+    // An answer without a place ("INVALID_REQUEST", "NOT_FOUND") would save a nameless city
+    // at 0, 0; it is a failure like an unreadable one.
+    if (json.isNull() || !json["result"].isObject()) {
         showLocError();
         return;
     }

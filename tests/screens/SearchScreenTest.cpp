@@ -254,6 +254,18 @@ TEST_F(SearchScreenTest, AFailedDetailsAnswerShowsTheFixedAlertAndKeepsTheScreen
     }
 }
 
+TEST_F(SearchScreenTest, ADetailsAnswerWithoutAPlaceIsAFailureToo) {
+    SearchViewController* screen = present(false);
+    screen->filteredItems = {JSON::parse(R"({"description":"Gone","place_id":"ChIJ-no-such-place"})")};
+    screen->didSelectRowAt(screen->tableView, IndexPath::forRow(0));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlertController*>(screen->presentedViewController()); }));
+    EXPECT_EQ(qobject_cast<AlertController*>(screen->presentedViewController())->alertTitle(),
+              QString("Cant fetch location data"));
+    EXPECT_TRUE(recorder.chosen.isEmpty());
+    EXPECT_EQ(decoded(queryOf(services.requestLog(Endpoint::PlacesDetails).first()), "place_id"),
+              QString("ChIJ-no-such-place"));
+}
+
 TEST_F(SearchScreenTest, AnAnswerForAClosedScreenGoesNowhere) {
     DelayingProxy proxy(services.port());
     ASSERT_TRUE(proxy.start());

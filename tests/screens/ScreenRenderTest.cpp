@@ -55,6 +55,19 @@ TEST_P(ScreenRenderTest, TheFirstRefreshPaintsTheRowsOnTheNightSky) {
     const QImage image(path);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(Window::defaultWidth * 2, Window::defaultHeight * 2));
+    // Further down: the air quality and the saved cities, as cards too.
+    screen->tableView->scrollToRow(IndexPath::forRow(int(screen->presentation.rows.size()) - 1),
+                                   TableViewScrollPosition::Bottom, false);
+    uitest::flushLayout(5);
+    QStringList lower;
+    for (TableViewCell* cell : screen->tableView->visibleCells())
+        if (auto* card = qobject_cast<PlaceholderRowCell*>(cell)) lower.append(card->shownIdentifier());
+    EXPECT_TRUE(lower.contains("DailyWeatherTableViewCell")) << lower.join(",").toStdString();
+    EXPECT_TRUE(lower.contains("CitiesCell")) << lower.join(",").toStdString();
+    const QString renderDir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
+    EXPECT_TRUE(
+        uitest::renderToPng(window(), renderDir + QStringLiteral("/screen-%1-bottom.png").arg(language), 2));
+
     // The sky is dark at the top and the foot.
     for (const QPoint& p : {QPoint(4, 4), QPoint(4, image.height() - 4)})
         EXPECT_LT(qGray(image.pixel(p)), 80) << p.x() << "," << p.y();

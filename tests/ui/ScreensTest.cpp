@@ -238,6 +238,7 @@ TEST_F(ScreenFixture, AlertActionsDismissFirstAndThenRunTheirHandlerOnce) {
         root->presentViewController(alert, true);
         uitest::flushLayout();
         AlertAction* action = alert->actions()[c.tapped];
+        const QString title = action->title();  // the action goes with the alert
         Button* button = alert->buttonForAction(action);
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(button->isHidden());
@@ -245,7 +246,7 @@ TEST_F(ScreenFixture, AlertActionsDismissFirstAndThenRunTheirHandlerOnce) {
         QTest::mouseClick(button, Qt::LeftButton);  // a second tap while it goes does nothing
         ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.isEmpty(); }, 2000));
         QTest::qWait(50);
-        EXPECT_EQ(calls, QList<QString>{action->title()});
+        EXPECT_EQ(calls, QList<QString>{title});
         EXPECT_FALSE(presentedAtCall);
         EXPECT_TRUE(QTest::qWaitFor([&] { return alert.isNull(); }, 1000));
     }

@@ -1,5 +1,6 @@
 #include "SampleServices.h"
 
+#include <cctype>
 #include <httplib.h>
 
 #include <QDateTime>
@@ -290,7 +291,11 @@ std::optional<double> numberParam(const httplib::Request& req, const char* name)
 }
 
 bool arabicLanguage(const httplib::Request& req, const char* name) {
-    return req.has_param(name) && req.get_param_value(name).rfind("ar", 0) == 0;
+    // The app sends "ar" to the weather service and its "Lang" text "Ar" to the places service.
+    if (!req.has_param(name)) return false;
+    const std::string value = req.get_param_value(name);
+    return value.size() >= 2 && std::tolower(static_cast<unsigned char>(value[0])) == 'a' &&
+           std::tolower(static_cast<unsigned char>(value[1])) == 'r';
 }
 
 }  // namespace

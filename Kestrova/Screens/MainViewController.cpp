@@ -26,6 +26,7 @@
 #include "Platform/UI/Window.h"
 #include "Screens/DisplayHelpers.h"
 #include "Screens/LayoutAnchors.h"
+#include "Screens/LoadingIndicator.h"
 #include "Screens/NightSkyView.h"
 #include "Screens/PlaceholderRowCell.h"
 #include "Screens/PresentationController.h"
@@ -275,22 +276,9 @@ void MainViewController::showForecastError(const std::optional<Error>& error) {
     presentViewController(alert, true);
 }
 
-void MainViewController::showLoader() {
-    if (!indicatorLoader) {
-        indicatorLoader = new ActivityIndicator(ActivityIndicatorStyle::WhiteLarge);
-        view()->addSubview(indicatorLoader);
-    }
-    indicatorLoader->setCenter(view()->bounds().center());
-    indicatorLoader->startAnimating();
-    indicatorLoader->setHidden(false);
-    indicatorLoader->raise();
-}
+void MainViewController::showLoader() { showLoadingIndicator(indicatorLoader, view()); }
 
-void MainViewController::hideLoader() {
-    if (!indicatorLoader) return;
-    indicatorLoader->stopAnimating();
-    indicatorLoader->setHidden(true);
-}
+void MainViewController::hideLoader() { hideLoadingIndicator(indicatorLoader); }
 
 // MARK: location provider
 

@@ -18,6 +18,7 @@
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/TableView.h"
 #include "Screens/LayoutAnchors.h"
+#include "Screens/LoadingIndicator.h"
 #include "Screens/NightSkyView.h"
 
 namespace kestrova {
@@ -230,22 +231,9 @@ void SearchViewController::applyDetails(const std::optional<QByteArray>& body, b
 
 void SearchViewController::cancel() { dismissViewController(true); }
 
-void SearchViewController::showLoader() {
-    if (!indicatorLoader) {
-        indicatorLoader = new ActivityIndicator(ActivityIndicatorStyle::WhiteLarge);
-        view()->addSubview(indicatorLoader);
-    }
-    indicatorLoader->setCenter(view()->bounds().center());
-    indicatorLoader->startAnimating();
-    indicatorLoader->setHidden(false);
-    indicatorLoader->raise();
-}
+void SearchViewController::showLoader() { showLoadingIndicator(indicatorLoader, view()); }
 
-void SearchViewController::hideLoader() {
-    if (!indicatorLoader) return;
-    indicatorLoader->stopAnimating();
-    indicatorLoader->setHidden(true);
-}
+void SearchViewController::hideLoader() { hideLoadingIndicator(indicatorLoader); }
 
 void SearchViewController::showLocError() {
     hideLoader();

@@ -33,7 +33,7 @@
 namespace kestrova::testing {
 
 // Keys the sample services accept; they name no account anywhere.
-inline const QString testWeatherKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+inline const QString testWeatherKey = QStringLiteral("screen-test-weather-id");
 inline const QString testPlacesKey = QStringLiteral("places-test-key");
 
 inline QString fixture(const QString& name) {

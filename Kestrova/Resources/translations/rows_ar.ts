@@ -21,7 +21,5 @@
     <message><source>Alarm Time:</source><translation>وقت التنبيه:</translation></message>
     <message><source>Max</source><translation>العظمى</translation></message>
     <message><source>Min</source><translation>الصغرى</translation></message>
-    <message><source>Cancel</source><translation>إلغاء</translation></message>
-    <message><source>Select</source><translation>اختيار</translation></message>
 </context>
 </TS>

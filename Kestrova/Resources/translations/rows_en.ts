@@ -21,7 +21,5 @@
     <message><source>Alarm Time:</source><translation>Alarm Time:</translation></message>
     <message><source>Max</source><translation>Max</translation></message>
     <message><source>Min</source><translation>Min</translation></message>
-    <message><source>Cancel</source><translation>Cancel</translation></message>
-    <message><source>Select</source><translation>Select</translation></message>
 </context>
 </TS>

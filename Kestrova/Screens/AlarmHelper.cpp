@@ -24,10 +24,9 @@ QString configuredText(const char* key) {
     return value.isValid() ? value.toString() : QString();
 }
 
-// Whole degrees, halves away from zero.
+// Whole degrees, halves away from zero; "-" also for a value no whole number can hold.
 QString roundedDegrees(const std::optional<float>& value) {
-    if (!value || !std::isfinite(*value)) return QStringLiteral("-");
-    return QString::number(qint64(std::round(double(*value))));
+    return value ? roundedText(*value) : QStringLiteral("-");
 }
 
 }  // namespace

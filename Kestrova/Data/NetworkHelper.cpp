@@ -73,8 +73,10 @@ URLSession& NetworkHelper::session() const {
 
 void NetworkHelper::request(const QString& endpoint, const CLLocation& location, const QString& appID,
                             WeatherCompletion completion) const {
-    withSettings([this, endpoint, location, appID, completion = std::move(completion)](
-                     const NetworkSettings& s) { request(endpoint, location, appID, s, completion); });
+    // A copy of the helper, not `this`: off the main thread the block runs after a hop, when
+    // the helper's owner may be gone.
+    withSettings([self = *this, endpoint, location, appID, completion = std::move(completion)](
+                     const NetworkSettings& s) { self.request(endpoint, location, appID, s, completion); });
 }
 
 void NetworkHelper::request(const QString& endpoint, const CLLocation& location, const QString& appID,
@@ -108,8 +110,8 @@ void NetworkHelper::request(const QString& endpoint, const CLLocation& location,
 }
 
 void NetworkHelper::getPrayerTimes(const CLLocation& location, PrayerCompletion completion) const {
-    withSettings([this, location, completion = std::move(completion)](const NetworkSettings& s) {
-        getPrayerTimes(location, s, completion);
+    withSettings([self = *this, location, completion = std::move(completion)](const NetworkSettings& s) {
+        self.getPrayerTimes(location, s, completion);
     });
 }
 

@@ -48,8 +48,10 @@ WeatherDetails conditionBlock(const WeatherCondition& condition, const QString& 
 }
 
 QString dateText(const Date& date) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(date.timeIntervalSince1970 * 1000), Qt::UTC)
-        .toString(Qt::ISODate);
+    // A date beyond what a clock can show is written as its number: converting it would overflow.
+    const double ms = date.timeIntervalSince1970 * 1000;
+    if (!std::isfinite(ms) || std::fabs(ms) > 1e17) return QString::number(date.timeIntervalSince1970);
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC).toString(Qt::ISODate);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QThread>
+#include <atomic>
 
 #include "Data/NetworkHelper.h"
 #include "NetworkFixture.h"
@@ -180,6 +181,30 @@ TEST_F(NetworkHelperTest, WeatherRequestOffTheMainThreadStillReadsTheSettings) {
     ASSERT_EQ(server.requestLog().size(), 1);
     EXPECT_TRUE(server.requestLog().first().contains("&lang=ar&APPID="));
     EXPECT_EQ((*out->value)["name"].stringValue(), QStringLiteral("Makkah"));
+}
+
+TEST_F(NetworkHelperTest, RequestsOffTheMainThreadOutliveTheHelperThatSentThem) {
+    // The owner of a helper may go while a request sent from another thread still waits for
+    // the main thread's settings; the request must neither touch the gone helper nor be lost.
+    URLSession session;
+    auto weatherOut = std::make_shared<Outcome<JSON>>();
+    auto prayerOut = std::make_shared<Outcome<PrayerTimesModel>>();
+    auto owned = std::make_unique<NetworkHelper>(&session);
+    std::atomic<bool> sent{false};
+    dispatchGlobal([helper = owned.get(), weatherOut, prayerOut, &sent] {
+        helper->request("weather", CLLocation(30.0444, 31.2357), "APPID=" + weatherKey,
+                        collect<JSON>(weatherOut));
+        helper->getPrayerTimes(CLLocation(30.0444, 31.2357), collect<PrayerTimesModel>(prayerOut));
+        sent = true;
+    });
+    // No event is handled meanwhile, so both requests still wait for their hop.
+    while (!sent) QThread::msleep(1);
+    owned.reset();
+    ASSERT_TRUE(waitFor([&] { return weatherOut->calls > 0 && prayerOut->calls > 0; }));
+    EXPECT_TRUE(weatherOut->success);
+    EXPECT_EQ((*weatherOut->value)["name"].stringValue(), QStringLiteral("Cairo"));
+    EXPECT_TRUE(prayerOut->value.has_value());
+    EXPECT_EQ(server.requestLog().size(), 2);
 }
 
 TEST_F(NetworkHelperTest, PrayerMethodComesFromTheDefaults) {

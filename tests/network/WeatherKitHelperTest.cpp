@@ -141,6 +141,30 @@ TEST(WeatherKitMapping, UnusableNumbersLeaveFieldsAbsent) {
     EXPECT_FALSE(far.current->dt);
 }
 
+TEST(WeatherKitMapping, ConsoleLinesOfUnusableDatesGiveTheSameModel) {
+    // The fetch logs every date it maps; a date no clock can show must not break that.
+    ConsoleCapture::install();
+    Weather w = sample();
+    const double dates[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            1e300, -1e300};
+    w.currentWeather.date = Date{dates[0]};
+    for (int i = 0; i < 4; ++i) {
+        w.hourlyForecast[i].date = Date{dates[i]};
+        w.dailyForecast.append(day(nine, 20, 10));
+        w.dailyForecast.last().date = Date{dates[i]};
+    }
+    ConsoleCapture::clear();
+    const WeatherModel logged = WeatherKitHelper::map(w, 10800, nine, true);
+    const WeatherModel quiet = WeatherKitHelper::map(w, 10800, nine, false);
+    EXPECT_FALSE(logged.current->dt);
+    EXPECT_EQ(logged.hourly.size(), quiet.hourly.size());
+    ASSERT_EQ(logged.daily.size(), quiet.daily.size());
+    for (qsizetype i = 3; i < logged.daily.size(); ++i) EXPECT_FALSE(logged.daily[i].dt);
+    const QStringList lines = ConsoleCapture::lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("daily : 1e+300"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("daily : 2026-12-16T00:00:00Z")));
+}
+
 TEST(WeatherKitFetch, AnswerAndThrownErrorEachCompleteOnce) {
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/PresentationController.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "RenderToPng.h"
@@ -277,6 +278,55 @@ TEST_F(ScreenFixture, ATapOutsideAnActionSheetCancelsItAndOutsideAnAlertDoesNoth
     // The box sits in the middle of the window.
     EXPECT_NEAR(alert->contentBox()->frame().center().x(), 200, 1);
     EXPECT_NEAR(alert->contentBox()->frame().center().y(), 400, 1);
+}
+
+TEST_F(ScreenFixture, ASheetWithMoreActionsThanTheWindowHoldsScrollsThemAndKeepsTheFirstInView) {
+    struct Case {
+        int height;
+        int actions;
+    };
+    const QString longTitle = QString::fromUtf8("المجلس الديني الإسلامي في سنغافورة");
+    for (const Case c : {Case{800, 15}, Case{500, 15}, Case{800, 3}}) {
+        SCOPED_TRACE(::testing::Message() << c.height << " " << c.actions);
+        window->resize(400, c.height);
+        uitest::flushLayout();
+        QPointer<AlertController> sheet =
+            AlertController::alertController(QString(), QString(), AlertControllerStyle::ActionSheet);
+        for (int i = 0; i < c.actions; ++i)
+            sheet->addAction(i == 1 ? longTitle : QStringLiteral("Method %1").arg(i),
+                             AlertActionStyle::Default);
+        sheet->addAction("Cancel", AlertActionStyle::Cancel);
+        root->presentViewController(sheet, false);
+        uitest::flushLayout();
+        const QRectF screen(0, 0, 400, c.height);
+        const QRectF box = sheet->contentBox()->frame();
+        EXPECT_TRUE(screen.contains(box)) << box.top() << " " << box.bottom();
+        const QList<AlertAction*> actions = sheet->actions();
+        auto onScreen = [&](AlertAction* action) {
+            Button* b = sheet->buttonForAction(action);
+            const QRect r(b->mapTo(window.get(), QPoint(0, 0)), b->size());
+            return screen.contains(QRectF(r)) && b->visibleRegion().boundingRect().size() == b->size();
+        };
+        EXPECT_TRUE(onScreen(actions.first()));
+        EXPECT_TRUE(onScreen(actions.last()));  // the cancel button at the foot
+        // A long title shrinks to fit its button rather than being cut short.
+        Label* label = sheet->buttonForAction(actions[1])->titleLabel();
+        EXPECT_LE(QFontMetricsF(label->displayedFont()).horizontalAdvance(longTitle), label->width() + 0.5);
+        auto* list = sheet->contentBox()->findChild<ScrollView*>();
+        ASSERT_NE(list, nullptr);
+        const bool scrolls = list->maximumContentOffset().y() > 0;
+        EXPECT_EQ(scrolls, c.actions * 57 > c.height - 8 - 56 - 8 - 44);
+        if (scrolls) {
+            // The last method is reached by scrolling to the end.
+            AlertAction* lastMethod = actions[actions.size() - 2];
+            EXPECT_FALSE(onScreen(lastMethod));
+            list->setContentOffset(list->maximumContentOffset());
+            uitest::flushLayout();
+            EXPECT_TRUE(onScreen(lastMethod));
+        }
+        sheet->dismissViewController(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 1000));
+    }
 }
 
 TEST_F(ScreenFixture, AnActionSheetPointsToItsSourceInAWideWindow) {

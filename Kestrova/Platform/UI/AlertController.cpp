@@ -6,6 +6,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Window.h"
 
 namespace kestrova {
@@ -17,6 +18,10 @@ const QColor kBlue(10, 132, 255);
 const QColor kRed(255, 69, 58);
 constexpr qreal kAlertButton = 44;
 constexpr qreal kSheetButton = 56;
+// Room kept free above a sheet or alert that fills the window (where a phone shows its
+// status bar) and at the window's sides.
+constexpr qreal kTopMargin = 44;
+constexpr qreal kMargin = 8;
 
 // Takes presses, so a tap on the box (outside its buttons) is not a tap outside it.
 class AlertBox : public View {
@@ -168,6 +173,13 @@ void AlertController::rebuild() {
         m->setNumberOfLines(0);
         header->addSubview(m);
     }
+    // The buttons scroll below the header when there are more than the window can hold.
+    auto* list = new ScrollView(box);
+    list->setObjectName("actions");
+    list->setBackgroundColor(Qt::transparent);
+    list->bounces = false;
+    list->showsHorizontalScrollIndicator = false;
+    box->addSubview(list);
     for (AlertAction* a : actions()) {
         const bool cancel = a->style() == AlertActionStyle::Cancel;
         auto* b = new Button(ButtonType::Custom);
@@ -176,6 +188,10 @@ void AlertController::rebuild() {
         b->titleLabel()->setFont(cancel ? systemFont(sheet ? 20 : 17, QFont::DemiBold)
                                         : systemFont(sheet ? 20 : 17));
         b->setBackgroundColor(kCard);
+        // A long title (a method's full name) shrinks a little before it is cut short.
+        b->setContentEdgeInsets(QMarginsF(12, 0, 12, 0));
+        b->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        b->titleLabel()->setMinimumScaleFactor(0.7);
         b->setEnabled(a->isEnabled());
         QPointer<AlertAction> pa(a);
         b->addTarget(
@@ -183,7 +199,7 @@ void AlertController::rebuild() {
         if (sheet && cancel)
             cancelBox->addSubview(b);
         else
-            box->addSubview(b);
+            list->addSubview(b);
         buttons.append({a, b});
     }
     root->setNeedsLayout();
@@ -224,15 +240,18 @@ void AlertController::viewWillLayoutSubviews() {
             inBox.append(b);
         }
     }
+    // The buttons' frames are in the scrolling list below the header.
+    const qreal headerH = y;
+    y = headerH > 0 ? 1 : 0;
     if (!sheet && inBox.size() == 2) {
         // Two alert buttons side by side, cancel at the leading side.
         if (!buttons.isEmpty() && buttons[1].first && buttons[1].first->style() == AlertActionStyle::Cancel)
             std::swap(inBox[0], inBox[1]);
         const qreal half = (boxW - 1) / 2;
         const bool rtl = root->effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
-        inBox[rtl ? 1 : 0]->setFrame(QRectF(0, y + 1, half, buttonH));
-        inBox[rtl ? 0 : 1]->setFrame(QRectF(half + 1, y + 1, boxW - half - 1, buttonH));
-        y += 1 + buttonH;
+        inBox[rtl ? 1 : 0]->setFrame(QRectF(0, y, half, buttonH));
+        inBox[rtl ? 0 : 1]->setFrame(QRectF(half + 1, y, boxW - half - 1, buttonH));
+        y += buttonH;
     } else {
         if (!sheet) {
             // Stacked alert buttons keep cancel last.
@@ -242,15 +261,28 @@ void AlertController::viewWillLayoutSubviews() {
                 return true;
             });
         }
+        bool first = true;
         for (Button* b : inBox) {
-            y += y > 0 ? 1 : 0;
+            y += first ? 0 : 1;
+            first = false;
             b->setFrame(QRectF(0, y, boxW, buttonH));
             y += buttonH;
         }
     }
-    const qreal boxH = y;
+    const qreal listH = inBox.isEmpty() ? 0 : y;
+    const qreal cancelH = sheet && !pop && !inCancel.isEmpty() ? buttonH : 0;
+    // What the window leaves for the box; more buttons than that scroll, the first in view.
+    qreal room = H - 2 * kTopMargin;
+    if (sheet && pop) room = H - 2 * kMargin;
+    if (sheet && !pop) room = H - kMargin - cancelH - (cancelH > 0 ? kMargin : 0) - kTopMargin;
+    const qreal boxH = std::max<qreal>(0, std::min(headerH + listH, std::max(room, headerH + buttonH)));
+    if (auto* list = box->findChild<ScrollView*>("actions", Qt::FindDirectChildrenOnly)) {
+        list->setFrame(QRectF(0, headerH, boxW, std::max<qreal>(0, boxH - headerH)));
+        list->setContentSize(QSizeF(boxW, listH));
+        list->setHidden(inBox.isEmpty());
+    }
     if (!sheet) {
-        box->setFrame(QRectF((W - boxW) / 2, (H - boxH) / 2, boxW, boxH));
+        box->setFrame(QRectF((W - boxW) / 2, std::max<qreal>(0, (H - boxH) / 2), boxW, boxH));
         return;
     }
     if (pop) {
@@ -261,7 +293,9 @@ void AlertController::viewWillLayoutSubviews() {
         constexpr qreal arrow = 13;
         const bool below = anchor.bottom() + arrow + boxH <= H - 8 || anchor.top() - arrow - boxH < 8;
         const qreal x = std::clamp(anchor.center().x() - boxW / 2, 8.0, std::max(8.0, W - 8 - boxW));
-        const qreal top = below ? anchor.bottom() + arrow : anchor.top() - arrow - boxH;
+        // Inside the window even when the source sits too close to an edge for the whole box.
+        const qreal top = std::clamp(below ? anchor.bottom() + arrow : anchor.top() - arrow - boxH, kMargin,
+                                     std::max(kMargin, H - kMargin - boxH));
         box->setFrame(QRectF(x, top, boxW, boxH));
         const QPointF tip(anchor.center().x(), below ? anchor.bottom() : anchor.top());
         arrowTip = root->mapTo(root->window(), tip.toPoint());
@@ -289,8 +323,7 @@ void AlertController::viewWillLayoutSubviews() {
         arrowView->addSublayer(shape);
         return;
     }
-    const qreal cancelH = inCancel.isEmpty() ? 0 : buttonH;
-    const qreal bottom = H - 8;
+    const qreal bottom = H - kMargin;
     const qreal x = (W - boxW) / 2;
     if (cancelBox) {
         cancelBox->setHidden(inCancel.isEmpty());

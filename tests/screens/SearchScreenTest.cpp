@@ -288,9 +288,11 @@ TEST_F(SearchScreenTest, TheArabicScreenListsRightAlignedSuggestionsOverTheSky) 
     UserDefaults::standard().setObject(QVariantList{QString("ar")}, "AppleLanguages");
     Localization::reload();
     SearchViewController* screen = present(true);
-    search(screen, "Cairo");
+    // Typed in Arabic, answered in Arabic.
+    search(screen, QString::fromUtf8("القاهرة"));
     ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
     flushLayout(5);
+    EXPECT_EQ(screen->filteredItems.first()["description"].stringValue(), QString::fromUtf8("القاهرة، مصر"));
     EXPECT_TRUE(screen->seachForCityLbl->isHidden());
     EXPECT_EQ(screen->searchController->placeholder(), QString("بحث"));
     ASSERT_FALSE(screen->tableView->visibleCells().isEmpty());

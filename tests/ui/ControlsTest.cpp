@@ -3,6 +3,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -141,6 +142,34 @@ TEST(SearchBar, TakesArabicInputAndReportsOnlyTheUsersEdits) {
     QTest::keyClick(bar.searchTextField(), Qt::Key_Return);
     EXPECT_EQ(typing.searches, 1);
     bar.setDelegate(nullptr);
+}
+
+TEST(SearchBar, TypedTextStartsAtTheReadingSideAndHasRoomForArabicMarks) {
+    struct Case {
+        Qt::LayoutDirection direction;
+        int barHeight;
+    };
+    const QString text = QString::fromUtf8("القاهرة");
+    for (const Case c : {Case{Qt::LeftToRight, 44}, Case{Qt::RightToLeft, 44}, Case{Qt::RightToLeft, 56}}) {
+        SCOPED_TRACE(::testing::Message() << int(c.direction) << " " << c.barHeight);
+        View parent;
+        parent.setLayoutDirection(c.direction);
+        parent.resize(390, 100);
+        auto* bar = new SearchBar();
+        parent.addSubview(bar);
+        bar->setFrame(QRectF(0, 0, 390, c.barHeight));
+        bar->setText(text);
+        parent.show();
+        uitest::flushLayout();
+        QLineEdit* field = bar->searchTextField();
+        // Where the text sits on screen, after Qt's own mirroring.
+        const Qt::Alignment shown = QStyle::visualAlignment(field->layoutDirection(), field->alignment());
+        EXPECT_TRUE(shown & (c.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        // The whole line (ascent and descent of the Arabic font) fits in the field, inside the bar.
+        EXPECT_GE(field->height(), QFontMetrics(field->font()).height());
+        EXPECT_GE(field->geometry().top(), 0);
+        EXPECT_LE(field->geometry().bottom(), c.barHeight);
+    }
 }
 
 }  // namespace

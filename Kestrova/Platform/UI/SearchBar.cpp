@@ -2,12 +2,23 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 
 namespace kestrova {
+
+namespace {
+// The rounded field: 36 points high, centred in the bar (a bar of 56 keeps 10 above and
+// below), so Arabic letters with their marks above and below fit inside it.
+constexpr qreal fieldHeight = 36;
+QRectF fieldBox(qreal width, qreal height, qreal cancelW, bool rtl) {
+    const qreal inset = std::max<qreal>(2, (height - fieldHeight) / 2);
+    return QRectF(rtl ? 8 + cancelW : 8, inset, width - 16 - cancelW, height - 2 * inset);
+}
+}  // namespace
 
 SearchBar::SearchBar(QWidget* parent)
     : View(parent), field(new QLineEdit(this)), cancel(new Button(ButtonType::System, this)) {
@@ -74,11 +85,12 @@ void SearchBar::restyle() {
 void SearchBar::layoutSubviews() {
     const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
     const qreal cancelW = showCancel ? cancel->intrinsicContentSize().width() + 16 : 0;
-    const QRectF box(rtl ? 8 + cancelW : 8, 10, width() - 16 - cancelW, height() - 20);
+    const QRectF box = fieldBox(width(), height(), cancelW, rtl);
     // Room for the magnifier at the leading side.
     field->setGeometry(
         QRectF(rtl ? box.left() + 6 : box.left() + 30, box.top(), box.width() - 36, box.height()).toRect());
-    field->setAlignment(rtl ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    // Absolute: Qt would otherwise mirror a right alignment to the left in a right-to-left field.
+    field->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
     if (showCancel)
         cancel->setFrame(QRectF(rtl ? 8 : width() - 8 - cancelW + 8, box.top(), cancelW - 8, box.height()));
 }
@@ -87,7 +99,7 @@ void SearchBar::draw(QPainter& p, const QRectF& rect) {
     if (barStyle == SearchBarStyle::Prominent && barTint.isValid()) p.fillRect(rect, barTint);
     const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
     const qreal cancelW = showCancel ? cancel->intrinsicContentSize().width() + 16 : 0;
-    const QRectF box(rtl ? 8 + cancelW : 8, 10, rect.width() - 16 - cancelW, rect.height() - 20);
+    const QRectF box = fieldBox(width(), height(), cancelW, rtl);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(118, 118, 128, 62));
     p.drawRoundedRect(box, 10, 10);

@@ -93,7 +93,7 @@ TEST_F(MainViewModelTest, FirstAttemptFillsTheWholeModelAndStoresItBeforeTheComp
     EXPECT_EQ(m.current->cityName, QStringLiteral("Riyadh"));
     EXPECT_EQ(m.current->timeZoneOffset, 10800);
     EXPECT_EQ(m.hourly.size(), 40);
-    EXPECT_EQ(m.daily.size(), 16);
+    EXPECT_EQ(m.daily.size(), 7);  // no count is sent: the default week
     // The first day's range replaces the current weather's own.
     EXPECT_EQ(m.current->tempMax, m.daily.first().tempMax);
     EXPECT_EQ(m.current->tempMin, m.daily.first().tempMin);
@@ -177,7 +177,7 @@ TEST_F(MainViewModelTest, PrayerServiceDownLeavesThePrayerTimesOut) {
         ASSERT_TRUE(out->success);
         ASSERT_TRUE(out->model);
         EXPECT_FALSE(out->model->prayerTimes);
-        EXPECT_EQ(out->model->daily.size(), 16);
+        EXPECT_EQ(out->model->daily.size(), 7);
         URLSession::shared().removeAllCachedResponses();
     }
 }

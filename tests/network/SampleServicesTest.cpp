@@ -58,7 +58,7 @@ TEST_F(SampleServicesTest, WeatherAnswersAreShapedLikeTheService) {
 
     const Answer d = get("/data/2.5/forecast/daily?lat=41&lon=29&units=Metric&lang=en&APPID=any");
     const QList<JSON> days = d.json["list"].arrayValue().value_or(QList<JSON>());
-    ASSERT_EQ(days.size(), 16);
+    ASSERT_EQ(days.size(), 7);  // the service's default count
     for (const JSON& day : days) {
         EXPECT_LT(*day["temp"]["min"].doubleValue(), *day["temp"]["max"].doubleValue());
         EXPECT_LT(*day["sunrise"].int64Value(), *day["sunset"].int64Value());
@@ -76,6 +76,9 @@ TEST_F(SampleServicesTest, WeatherAnswersAreShapedLikeTheService) {
     const QString legacy = "lat=24.713600&lon=46.675300&units=Metric&APPID=any&lang=en";
     EXPECT_EQ(get("/data/2.5/forecast?" + legacy + "&cnt=12").json["list"].arrayValue()->size(), 12);
     EXPECT_EQ(get("/data/2.5/forecast/daily?" + legacy + "&cnt=7").json["list"].arrayValue()->size(), 7);
+    EXPECT_EQ(get("/data/2.5/forecast/daily?" + legacy + "&cnt=16").json["list"].arrayValue()->size(), 16);
+    EXPECT_EQ(get("/data/2.5/forecast/daily?" + legacy + "&cnt=99").json["list"].arrayValue()->size(), 16);
+    EXPECT_EQ(get("/data/2.5/forecast?" + legacy + "&cnt=1e300").json["list"].arrayValue()->size(), 40);
     const Answer one = get("/data/2.5/onecall?" + legacy);
     EXPECT_EQ(one.status, 200);
     EXPECT_EQ(one.json["timezone_offset"].intValue(), 10800);
@@ -100,6 +103,7 @@ TEST_F(SampleServicesTest, PrayerPlacesAndElevationAnswers) {
     EXPECT_EQ(t.json["data"]["date"]["hijri"]["date"].stringValue(), QStringLiteral("06-07-1448"));
     EXPECT_EQ(t.json["data"]["meta"]["method"]["id"].intValue(), 4);
     EXPECT_EQ(get("/v1/timings?latitude=21.42&longitude=39.82&method=6").status, 400);
+    EXPECT_EQ(get("/v1/timings?latitude=21.42&longitude=39.82&method=1e300").status, 400);
 
     const Answer a = get(
         "/maps/api/place/autocomplete/json?input=Ista&sensor=true&types=(cities)&language=en&key=x&location");

@@ -119,10 +119,15 @@ TEST(SampleServicesProgram, WritesItsPortAnswersAndStopsOnTerminate) {
 TEST(SampleServicesProgram, RefusesABadPort) {
     const QString program = QCoreApplication::applicationDirPath() + "/../tools/kestrova-sample-services";
     if (!QFile::exists(program)) GTEST_SKIP() << "the program is not built";
-    QProcess process;
-    process.start(program, {"--port", "70000"});
-    ASSERT_TRUE(process.waitForFinished(5000));
-    EXPECT_EQ(process.exitCode(), 2);
+    for (const char* port : {"70000", "-1", "", "80a", "0x50"}) {
+        SCOPED_TRACE(port);
+        QProcess process;
+        process.start(program, {"--port", QString::fromLatin1(port)});
+        ASSERT_TRUE(process.waitForFinished(5000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        if (process.state() != QProcess::NotRunning) process.kill();
+    }
 }
 
 }  // namespace

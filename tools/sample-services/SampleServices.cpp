@@ -564,7 +564,7 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
     QJsonArray list;
     const qint64 first = t - t % 10800 + 10800;
     int count = 40;
-    if (auto cnt = numberParam(req, "cnt")) count = std::clamp(int(*cnt), 1, 40);
+    if (auto cnt = numberParam(req, "cnt")) count = int(std::clamp(*cnt, 1.0, 40.0));
     for (int i = 0; !emptyList && i < count; ++i) {
         const qint64 dt = first + qint64(i) * 10800;
         const int dayIndex = int((dt - first) / 86400);
@@ -618,8 +618,9 @@ std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Re
     const qint64 t = now();
     const int offset = zoneOffset(city, t);
     const bool arabic = arabicLanguage(req, "lang");
-    int count = 16;
-    if (auto cnt = numberParam(req, "cnt")) count = std::clamp(int(*cnt), 1, 16);
+    // Seven days unless a count asks for up to sixteen, as the service answers.
+    int count = 7;
+    if (auto cnt = numberParam(req, "cnt")) count = int(std::clamp(*cnt, 1.0, 16.0));
     QJsonArray list;
     const qint64 localMidnight = (t + offset) / 86400 * 86400 - offset;
     for (int i = 0; !emptyList && i < count; ++i) {
@@ -696,7 +697,8 @@ std::string SampleServices::Impl::prayer(const httplib::Request& req, httplib::R
         return "{\"code\":400,\"status\":\"BAD_REQUEST\",\"data\":\"Please specify a valid latitude and "
                "longitude.\"}";
     int method = 3;
-    if (auto m = numberParam(req, "method")) method = int(*m);
+    // Clamped before the conversion, which a number beyond int would overflow; out of range is refused below.
+    if (auto m = numberParam(req, "method")) method = int(std::clamp(*m, -1.0, 1000.0));
     if (method < 0 || method == 6 || (method > 23 && method != 99)) {
         res.status = 400;
         return "{\"code\":400,\"status\":\"BAD_REQUEST\",\"data\":\"Please specify a valid method.\"}";

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         if (arg == "--port" && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || value < 0 || value > 65535) {
+            // An empty argument would read as 0, any free port, instead of being refused.
+            if (end == argv[i] || *end != '\0' || value < 0 || value > 65535) {
                 std::fprintf(stderr, "kestrova-sample-services: bad port %s\n", argv[i]);
                 return 2;
             }
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Block the stop stopSignals before any thread starts, so that only sigwait below sees them.
+    // Block the stop signals before any thread starts, so that only sigwait below sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);

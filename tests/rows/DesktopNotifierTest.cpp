@@ -4,7 +4,10 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "Platform/Notifications/DesktopNotifier.h"
@@ -112,6 +115,89 @@ TEST_F(DesktopNotifierTest, WithoutTheServiceTheReminderIsOnlyLogged) {
     NotificationRequest request;
     request.body = "Wed: clear sky, Max 30°, Min 21°";
     EXPECT_FALSE(notifier.notify(request));
+}
+
+// Many desktops start their notification daemon only when the bus gets the first call
+// for it. A private bus that knows how to start this test program as the service: the
+// reminder must reach it, not end on the console.
+TEST(DesktopNotifierActivation, AServiceTheBusStartsOnDemandGetsTheReminder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString services = dir.filePath("services");
+    ASSERT_TRUE(QDir().mkpath(services));
+    QFile unit(services + "/org.freedesktop.Notifications.service");
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write(("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=\"" +
+                QCoreApplication::applicationFilePath() +
+                "\" --gtest_also_run_disabled_tests "
+                "--gtest_filter=DesktopNotifierActivation.DISABLED_ServeWhenStartedByTheBus\n")
+                   .toUtf8());
+    unit.close();
+    QFile config(dir.filePath("bus.conf"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(
+        ("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig><type>session</type><listen>unix:tmpdir=" +
+         dir.path() + "</listen><auth>EXTERNAL</auth><servicedir>" + services +
+         "</servicedir><policy context=\"default\"><allow send_destination=\"*\"/><allow eavesdrop=\"true\"/>"
+         "<allow own=\"*\"/></policy>"
+         "<limit name=\"service_start_timeout\">60000</limit></busconfig>\n")
+            .toUtf8());
+    config.close();
+
+    const QString received = dir.filePath("received.txt");
+    QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KESTROVA_TEST_NOTIFICATION_OUT", received);  // handed on to the started service
+    daemon.setProcessEnvironment(env);
+    daemon.setProgram("dbus-daemon");
+    daemon.setArguments({"--config-file=" + config.fileName(), "--nofork", "--print-address"});
+    daemon.start();
+    if (!daemon.waitForStarted(5000)) GTEST_SKIP() << "dbus-daemon is not installed";
+    ASSERT_TRUE(daemon.waitForReadyRead(5000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    ASSERT_FALSE(address.isEmpty());
+
+    {
+        QDBusConnection client = QDBusConnection::connectToBus(address, "activating-client");
+        ASSERT_TRUE(client.isConnected());
+        ASSERT_FALSE(client.interface()->isServiceRegistered(DesktopNotifier::serviceName).value());
+        DesktopNotifier notifier(client);
+        EXPECT_TRUE(notifier.serviceAvailable());
+        NotificationRequest request;
+        request.body = "Thu: haze, Max 35°, Min 27°";
+        EXPECT_TRUE(notifier.notify(request));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), 15000);
+        QFile file(received);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), request.body);
+    }
+    QDBusConnection::disconnectFromBus("activating-client");
+    daemon.terminate();
+    daemon.waitForFinished(3000);
+}
+
+// Run only by the bus of the test above, as the notification service it starts.
+TEST(DesktopNotifierActivation, DISABLED_ServeWhenStartedByTheBus) {
+    const QString out = qEnvironmentVariable("KESTROVA_TEST_NOTIFICATION_OUT");
+    const QString address = qEnvironmentVariable("DBUS_STARTER_ADDRESS");
+    if (out.isEmpty() || address.isEmpty()) GTEST_SKIP() << "only started by a bus";
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, "started-service");
+        ASSERT_TRUE(bus.isConnected());
+        FakeNotificationService fake;
+        ASSERT_TRUE(bus.registerObject(DesktopNotifier::objectPath, &fake, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(bus.registerService(DesktopNotifier::serviceName));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 1, 30000);
+        QTest::qWait(100);  // lets the answer to Notify go out
+        QFile file(out + ".part");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(fake.body.toUtf8());
+        file.close();
+        QFile::rename(out + ".part", out);
+    }
+    QDBusConnection::disconnectFromBus("started-service");
 }
 
 TEST(DesktopNotifierNoBus, AnUnconnectedBusOnlyLogs) {

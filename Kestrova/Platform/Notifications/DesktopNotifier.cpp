@@ -16,7 +16,11 @@ DesktopNotifier::DesktopNotifier(const QDBusConnection& connection) : connection
 
 bool DesktopNotifier::serviceAvailable() const {
     if (!connection.isConnected() || !connection.interface()) return false;
-    return connection.interface()->isServiceRegistered(serviceName).value();
+    QDBusConnectionInterface* bus = connection.interface();
+    if (bus->isServiceRegistered(serviceName).value()) return true;
+    // Several desktops start their notification daemon only when the first message is sent
+    // to it; the bus starts it for our first call.
+    return bus->activatableServiceNames().value().contains(QLatin1String(serviceName));
 }
 
 bool DesktopNotifier::notify(const NotificationRequest& request) {

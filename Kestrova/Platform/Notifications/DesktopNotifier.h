@@ -11,8 +11,9 @@
 namespace kestrova {
 
 // Shows a notification through the desktop's notification service
-// (org.freedesktop.Notifications on the session bus). Without that service the
-// notification is only written to the console. Nothing here blocks on the service.
+// (org.freedesktop.Notifications on the session bus, running or started by the bus on
+// the first call). Without that service the notification is only written to the console.
+// Nothing here blocks on the service.
 class DesktopNotifier {
 public:
     static constexpr const char* serviceName = "org.freedesktop.Notifications";

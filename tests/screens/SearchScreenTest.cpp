@@ -198,6 +198,8 @@ TEST_F(SearchScreenTest, TheCancelControlShowsOnlyWhenCancelIsAllowed) {
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->isHidden(), !canCancel);
         EXPECT_EQ(screen->searchController->placeholder(), QString("Search"));
+        // The keyboard is the search field's from the start.
+        EXPECT_EQ(window->focusWidget(), screen->searchController->searchTextField());
         if (canCancel) {
             screen->cancel();
             ASSERT_TRUE(waitFor([&] { return host->presentedViewController() == nullptr; }));

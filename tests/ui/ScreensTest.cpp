@@ -2,7 +2,9 @@
 // sheets, the window's root replacement, and the application's activation.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include "Platform/Foundation/NotificationCenter.h"
@@ -278,6 +280,63 @@ TEST_F(ScreenFixture, ATapOutsideAnActionSheetCancelsItAndOutsideAnAlertDoesNoth
     // The box sits in the middle of the window.
     EXPECT_NEAR(alert->contentBox()->frame().center().x(), 200, 1);
     EXPECT_NEAR(alert->contentBox()->frame().center().y(), 400, 1);
+}
+
+// A screen whose field asks for the keyboard while the screen is being built.
+class FieldScreen : public ViewController {
+public:
+    QPointer<QLineEdit> field;
+    void loadView() override {
+        auto* v = new View();
+        field = new QLineEdit(v);
+        field->setGeometry(10, 10, 200, 36);
+        setView(v);
+    }
+    void viewDidLoad() override { field->setFocus(Qt::OtherFocusReason); }
+};
+
+TEST_F(ScreenFixture, KeysGoToTheScreenOnTopNotToAButtonOfTheScreenBelow) {
+    struct Case {
+        bool withField;
+        ModalPresentationStyle style;
+    };
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    for (const Case c :
+         {Case{true, ModalPresentationStyle::FullScreen}, Case{false, ModalPresentationStyle::FullScreen},
+          Case{false, ModalPresentationStyle::OverFullScreen}}) {
+        SCOPED_TRACE(::testing::Message() << c.withField << " " << int(c.style));
+        auto* below = new Button(ButtonType::System);
+        below->setTitle("Alarm");
+        root->view()->addSubview(below);
+        below->setFrame(QRectF(10, 10, 100, 40));
+        int presses = 0;
+        below->addTarget(ControlEvent::TouchUpInside, [&] { ++presses; });
+        below->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(window->focusWidget(), below);
+
+        QPointer<ViewController> top;
+        if (c.withField)
+            top = new FieldScreen;
+        else
+            top = new Screen(nullptr, "top");
+        top->setModalPresentationStyle(c.style);
+        root->presentViewController(top, false);
+        uitest::flushLayout();
+        QWidget* focus = window->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(top->view() == focus || top->view()->isAncestorOf(focus));
+        if (c.withField) {
+            EXPECT_EQ(focus, static_cast<FieldScreen*>(top.data())->field.data());
+        }
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Space);
+        EXPECT_EQ(presses, 0);
+
+        root->dismissViewController(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return top.isNull(); }, 1000));
+        delete below;
+    }
 }
 
 TEST_F(ScreenFixture, ASheetWithMoreActionsThanTheWindowHoldsScrollsThemAndKeepsTheFirstInView) {

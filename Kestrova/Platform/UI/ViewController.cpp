@@ -76,7 +76,9 @@ void ViewController::presentViewController(ViewController* controller, bool anim
 
     const bool coversPresenter = style == ModalPresentationStyle::FullScreen;
     if (coversPresenter) viewWillDisappear(animated);
-    controller->view();
+    // The field the new screen asked to focus while it was built, before placing the view
+    // in the window forgets it.
+    QPointer<QWidget> wanted = controller->view()->focusWidget();
     controller->beginAppearance(animated);
     QPointer<ViewController> self(this);
     QPointer<ViewController> shown(controller);
@@ -86,6 +88,17 @@ void ViewController::presentViewController(ViewController* controller, bool anim
                             if (self && coversPresenter) self->viewDidDisappear(animated);
                             if (completion) completion();
                         });
+    // Keys go to the screen on top, not to a button of the screen below it: focus moves to
+    // the field the new screen asked for, or to its view.
+    if (shown && shown->isViewLoaded() && Window::windowOf(shown->view()) == window) {
+        View* top = shown->view();
+        QWidget* current = window->focusWidget();
+        if (!current || !top->isAncestorOf(current)) {
+            QWidget* target =
+                wanted && top->isAncestorOf(wanted) ? wanted.data() : static_cast<QWidget*>(top);
+            target->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {

@@ -1,6 +1,5 @@
 #include "Screens/AlarmHelper.h"
 
-#include <cmath>
 
 #include "Core/ConfigVars.h"
 #include "Platform/Foundation/DateTime.h"

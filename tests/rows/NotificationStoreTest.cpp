@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QFile>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -219,3 +220,19 @@ TEST_F(NotificationStoreTest, LegacyCallsScheduleListAndCancel) {
 }
 
 }  // namespace
+
+TEST_F(NotificationStoreTest, AStoreHeldByAnotherCopyDelaysDeliveryWithoutLosingTheReminder) {
+    auto center = makeCenter();
+    ASSERT_TRUE(center->add(reminder("due", now)));
+
+    QLockFile other(path() + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_EQ(center->deliverDueRequests(), 0);
+    // The next attempt waits instead of spinning on the lock with the window blocked.
+    EXPECT_GT(center->millisecondsToNextDelivery(), 10000);
+    EXPECT_TRUE(shown.isEmpty());
+
+    other.unlock();
+    EXPECT_EQ(center->deliverDueRequests(), 1);
+    EXPECT_EQ(shown, QStringList{"due"});
+}

@@ -124,8 +124,11 @@ int UserNotificationCenter::deliverDueRequests() {
         }
         c.pending = later;
     });
-    // Nothing is shown unless the store recorded it as delivered; the next wake retries.
-    if (!written) due.clear();
+    // Nothing is shown unless the store recorded it as delivered; a later wake retries.
+    if (!written) {
+        timer.start(lockedStoreRetryMilliseconds);
+        return 0;
+    }
     std::sort(due.begin(), due.end(), [](const NotificationRequest& a, const NotificationRequest& b) {
         return a.fireDate < b.fireDate;
     });

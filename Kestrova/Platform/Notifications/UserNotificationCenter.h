@@ -60,6 +60,12 @@ public:
     // delivered now, later ones when their time comes.
     void startDelivery();
     const ReminderStore& store() const { return reminders; }
+    // Milliseconds until the next delivery attempt, or -1 when none is armed.
+    int millisecondsToNextDelivery() const { return timer.isActive() ? timer.remainingTime() : -1; }
+
+    // While another running copy holds the store, delivery waits this long before it tries
+    // again, instead of blocking the window on the lock over and over.
+    static constexpr int lockedStoreRetryMilliseconds = 30000;
 
 signals:
     void notificationDelivered(const kestrova::NotificationRequest& request);

@@ -344,7 +344,9 @@ TEST_F(ScreenFixture, ASheetWithMoreActionsThanTheWindowHoldsScrollsThemAndKeeps
         int height;
         int actions;
     };
-    const QString longTitle = QString::fromUtf8("المجلس الديني الإسلامي في سنغافورة");
+    const QStringList longTitles = {QString::fromUtf8("المجلس الديني الإسلامي في سنغافورة"),
+                                    "Institute of Geophysics, University of Tehran",
+                                    "Spiritual Administration of Muslims of Russia"};
     for (const Case c : {Case{800, 15}, Case{500, 15}, Case{800, 3}}) {
         SCOPED_TRACE(::testing::Message() << c.height << " " << c.actions);
         window->resize(400, c.height);
@@ -352,7 +354,7 @@ TEST_F(ScreenFixture, ASheetWithMoreActionsThanTheWindowHoldsScrollsThemAndKeeps
         QPointer<AlertController> sheet =
             AlertController::alertController(QString(), QString(), AlertControllerStyle::ActionSheet);
         for (int i = 0; i < c.actions; ++i)
-            sheet->addAction(i == 1 ? longTitle : QStringLiteral("Method %1").arg(i),
+            sheet->addAction(i < longTitles.size() ? longTitles[i] : QStringLiteral("Method %1").arg(i),
                              AlertActionStyle::Default);
         sheet->addAction("Cancel", AlertActionStyle::Cancel);
         root->presentViewController(sheet, false);
@@ -368,9 +370,18 @@ TEST_F(ScreenFixture, ASheetWithMoreActionsThanTheWindowHoldsScrollsThemAndKeeps
         };
         EXPECT_TRUE(onScreen(actions.first()));
         EXPECT_TRUE(onScreen(actions.last()));  // the cancel button at the foot
-        // A long title shrinks to fit its button rather than being cut short.
-        Label* label = sheet->buttonForAction(actions[1])->titleLabel();
-        EXPECT_LE(QFontMetricsF(label->displayedFont()).horizontalAdvance(longTitle), label->width() + 0.5);
+        // A long title wraps and shrinks to fit its button rather than being cut short.
+        for (int i = 0; i < longTitles.size(); ++i) {
+            Label* label = sheet->buttonForAction(actions[i])->titleLabel();
+            const QRectF needed =
+                QFontMetricsF(label->displayedFont())
+                    .boundingRect(QRectF(0, 0, label->width(), 1e6), Qt::TextWordWrap, longTitles[i]);
+            const qreal spacing = QFontMetricsF(label->displayedFont()).lineSpacing();
+            const int lines = qRound(needed.height() / spacing);
+            EXPECT_LE(lines, label->numberOfLines()) << longTitles[i].toStdString();
+            EXPECT_LE(lines * spacing, label->height() + 0.5) << longTitles[i].toStdString();
+            EXPECT_LE(needed.width(), label->width() + 0.5) << longTitles[i].toStdString();
+        }
         auto* list = sheet->contentBox()->findChild<ScrollView*>();
         ASSERT_NE(list, nullptr);
         const bool scrolls = list->maximumContentOffset().y() > 0;

@@ -188,8 +188,11 @@ void AlertController::rebuild() {
         b->titleLabel()->setFont(cancel ? systemFont(sheet ? 20 : 17, QFont::DemiBold)
                                         : systemFont(sheet ? 20 : 17));
         b->setBackgroundColor(kCard);
-        // A long title (a method's full name) shrinks a little before it is cut short.
+        // A long title (a method's full name) takes a second line and shrinks a little
+        // before it is cut short.
         b->setContentEdgeInsets(QMarginsF(12, 0, 12, 0));
+        b->titleLabel()->setNumberOfLines(2);
+        b->titleLabel()->setLineBreakMode(LineBreakMode::WordWrap);
         b->titleLabel()->setAdjustsFontSizeToFitWidth(true);
         b->titleLabel()->setMinimumScaleFactor(0.7);
         b->setEnabled(a->isEnabled());

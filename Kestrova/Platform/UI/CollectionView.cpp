@@ -1,6 +1,5 @@
 #include "Platform/UI/CollectionView.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -42,27 +41,14 @@ void CollectionView::registerNib(const QString& nibName, const QString& identifi
 }
 
 CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier, const IndexPath&) {
-    bool reused = false;
-    View* v = reuse.dequeue(identifier, contentView(), &reused);
-    auto* cell = qobject_cast<CollectionViewCell*>(v);
-    if (!cell) {
-        if (!v) qWarning() << "CollectionView: no cell registered under" << identifier;
-        return nullptr;
-    }
-    if (reused) cell->prepareForReuse();
-    return cell;
+    return reuse.dequeueCell<CollectionViewCell>(identifier, contentView(), "CollectionView");
 }
 
 void CollectionView::recycle(CollectionViewCell* cell) {
     if (!cell) return;
     cell->setSelected(false);
     cell->setHighlighted(false);
-    if (reuse.isRegistered(ReuseQueue::identifierOf(cell))) {
-        reuse.enqueue(cell);
-    } else {
-        cell->hide();
-        cell->deleteLater();
-    }
+    reuse.recycle(cell);
 }
 
 bool CollectionView::mirroredHorizontally() const {
@@ -150,9 +136,7 @@ QList<CollectionViewCell*> CollectionView::visibleCells() const {
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const {
-    for (auto it = visible.begin(); it != visible.end(); ++it)
-        if (*it == cell) return it.key();
-    return std::nullopt;
+    return indexPathOf(visible, cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& p) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QHashFunctions>
+#include <QPointer>
+#include <optional>
 
 namespace kestrova {
 
@@ -16,5 +19,13 @@ struct IndexPath {
 };
 
 inline size_t qHash(const IndexPath& p, size_t seed = 0) { return qHashMulti(seed, p.section, p.row); }
+
+// Where a visible cell stands, in a table's or a collection's cells by index path.
+template <class Cell>
+std::optional<IndexPath> indexPathOf(const QHash<IndexPath, QPointer<Cell>>& cells, const Cell* cell) {
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (*it == cell) return it.key();
+    return std::nullopt;
+}
 
 }  // namespace kestrova

@@ -39,6 +39,16 @@ void ReuseQueue::enqueue(View* cell) {
     cell->hide();
 }
 
+void ReuseQueue::recycle(View* cell) {
+    if (!cell) return;
+    if (isRegistered(identifierOf(cell))) {
+        enqueue(cell);
+    } else {
+        cell->hide();
+        cell->deleteLater();
+    }
+}
+
 bool ReuseQueue::isQueued(const View* cell) const {
     const auto it = waiting.constFind(identifierOf(cell));
     if (it == waiting.constEnd()) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDebug>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -23,6 +24,12 @@ public:
     // identifier is not registered. The cell carries the identifier (property
     // "reuseIdentifier").
     View* dequeue(const QString& identifier, QWidget* parent, bool* reused = nullptr);
+    // dequeue as the owner's cell class: a reused cell is prepared for reuse; an
+    // unregistered identifier is warned about under the owner's name.
+    template <class Cell>
+    Cell* dequeueCell(const QString& identifier, QWidget* parent, const char* owner);
+    // A cell leaving the screen waits for reuse; one made outside the queue goes.
+    void recycle(View* cell);
     void enqueue(View* cell);
     bool isQueued(const View* cell) const;
     static QString identifierOf(const View* cell);
@@ -35,5 +42,18 @@ private:
     QHash<QString, Maker> factories;
     QHash<QString, QList<QPointer<View>>> waiting;
 };
+
+template <class Cell>
+Cell* ReuseQueue::dequeueCell(const QString& identifier, QWidget* parent, const char* owner) {
+    bool reused = false;
+    View* v = dequeue(identifier, parent, &reused);
+    auto* cell = qobject_cast<Cell*>(v);
+    if (!cell) {
+        if (!v) qWarning().nospace() << owner << ": no cell registered under " << identifier;
+        return nullptr;
+    }
+    if (reused) cell->prepareForReuse();
+    return cell;
+}
 
 }  // namespace kestrova

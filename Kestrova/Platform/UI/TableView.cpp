@@ -1,6 +1,5 @@
 #include "Platform/UI/TableView.h"
 
-#include <QDebug>
 #include <QMouseEvent>
 
 #include "Platform/UI/Nib.h"
@@ -39,15 +38,7 @@ void TableView::registerNib(const QString& nibName, const QString& identifier) {
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
-    bool reused = false;
-    View* v = reuse.dequeue(identifier, contentView(), &reused);
-    auto* cell = qobject_cast<TableViewCell*>(v);
-    if (!cell) {
-        if (!v) qWarning() << "TableView: no cell registered under" << identifier;
-        return nullptr;
-    }
-    if (reused) cell->prepareForReuse();
-    return cell;
+    return reuse.dequeueCell<TableViewCell>(identifier, contentView(), "TableView");
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier, const IndexPath&) {
@@ -58,13 +49,7 @@ void TableView::recycle(TableViewCell* cell) {
     if (!cell) return;
     cell->setSelected(false);
     cell->setHighlighted(false);
-    if (reuse.isRegistered(ReuseQueue::identifierOf(cell))) {
-        reuse.enqueue(cell);
-    } else {
-        // A cell made outside the queue is not reused: it goes.
-        cell->hide();
-        cell->deleteLater();
-    }
+    reuse.recycle(cell);
 }
 
 qreal TableView::heightFor(const IndexPath& ip) {
@@ -192,9 +177,7 @@ QList<IndexPath> TableView::indexPathsForVisibleRows() const {
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
-    for (auto it = visible.begin(); it != visible.end(); ++it)
-        if (*it == cell) return it.key();
-    return std::nullopt;
+    return indexPathOf(visible, cell);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& p) const {

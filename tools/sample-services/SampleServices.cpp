@@ -496,6 +496,9 @@ void SampleServices::Impl::answer(Endpoint e, const httplib::Request& req, httpl
 
 namespace {
 
+// The weather service's answer to a position it cannot read.
+constexpr char kWrongPosition[] = "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+
 bool position(const httplib::Request& req, httplib::Response& res, const char* latName, const char* lonName,
               double& lat, double& lon) {
     const auto la = numberParam(req, latName);
@@ -518,7 +521,7 @@ bool position(const httplib::Request& req, httplib::Response& res, const char* l
 std::string SampleServices::Impl::weather(const httplib::Request& req, httplib::Response& res, bool) {
     double lat, lon;
     if (!position(req, res, "lat", "lon", lat, lon))
-        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+        return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const qint64 dt = t - t % 60 - 120;  // stations report a little late
@@ -557,7 +560,7 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
                                            bool emptyList) {
     double lat, lon;
     if (!position(req, res, "lat", "lon", lat, lon))
-        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+        return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const bool arabic = arabicLanguage(req, "lang");
@@ -613,7 +616,7 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
 std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Response& res, bool emptyList) {
     double lat, lon;
     if (!position(req, res, "lat", "lon", lat, lon))
-        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+        return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const int offset = zoneOffset(city, t);
@@ -672,7 +675,7 @@ std::string SampleServices::Impl::pollution(const httplib::Request& req, httplib
                                             bool emptyList) {
     double lat, lon;
     if (!position(req, res, "lat", "lon", lat, lon))
-        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+        return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const double f = city.aqi / 3.0;
@@ -832,7 +835,7 @@ std::string SampleServices::Impl::oneCall(const httplib::Request& req, httplib::
                                           bool emptyList) {
     double lat, lon;
     if (!position(req, res, "lat", "lon", lat, lon))
-        return "{\"cod\":\"400\",\"message\":\"wrong latitude\"}";
+        return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const bool arabic = arabicLanguage(req, "lang");

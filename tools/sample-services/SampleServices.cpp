@@ -520,8 +520,7 @@ bool position(const httplib::Request& req, httplib::Response& res, const char* l
 
 std::string SampleServices::Impl::weather(const httplib::Request& req, httplib::Response& res, bool) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon))
-        return kWrongPosition;
+    if (!position(req, res, "lat", "lon", lat, lon)) return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const qint64 dt = t - t % 60 - 120;  // stations report a little late
@@ -559,8 +558,7 @@ std::string SampleServices::Impl::weather(const httplib::Request& req, httplib::
 std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib::Response& res,
                                            bool emptyList) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon))
-        return kWrongPosition;
+    if (!position(req, res, "lat", "lon", lat, lon)) return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const bool arabic = arabicLanguage(req, "lang");
@@ -615,8 +613,7 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
 
 std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Response& res, bool emptyList) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon))
-        return kWrongPosition;
+    if (!position(req, res, "lat", "lon", lat, lon)) return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const int offset = zoneOffset(city, t);
@@ -674,8 +671,7 @@ std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Re
 std::string SampleServices::Impl::pollution(const httplib::Request& req, httplib::Response& res,
                                             bool emptyList) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon))
-        return kWrongPosition;
+    if (!position(req, res, "lat", "lon", lat, lon)) return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const double f = city.aqi / 3.0;
@@ -834,8 +830,7 @@ std::string SampleServices::Impl::elevation(const httplib::Request& req, bool em
 std::string SampleServices::Impl::oneCall(const httplib::Request& req, httplib::Response& res,
                                           bool emptyList) {
     double lat, lon;
-    if (!position(req, res, "lat", "lon", lat, lon))
-        return kWrongPosition;
+    if (!position(req, res, "lat", "lon", lat, lon)) return kWrongPosition;
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const bool arabic = arabicLanguage(req, "lang");

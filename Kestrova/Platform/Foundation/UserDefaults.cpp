@@ -180,28 +180,29 @@ void UserDefaults::removeObject(const QString& key) {
     d->scheduleWrite();
 }
 
+namespace {
+// A stored value only when it is stored as exactly that type: no conversion.
+template <class T>
+std::optional<T> storedAs(const QVariant& value) {
+    if (value.typeId() != qMetaTypeId<T>()) return std::nullopt;
+    return value.value<T>();
+}
+}  // namespace
+
 std::optional<qint64> UserDefaults::storedInteger(const QString& key) const {
-    const QVariant value = object(key);
-    if (value.typeId() != QMetaType::LongLong) return std::nullopt;
-    return value.toLongLong();
+    return storedAs<qint64>(object(key));
 }
 
 std::optional<QString> UserDefaults::string(const QString& key) const {
-    const QVariant value = object(key);
-    if (value.typeId() != QMetaType::QString) return std::nullopt;
-    return value.toString();
+    return storedAs<QString>(object(key));
 }
 
 std::optional<QVariantList> UserDefaults::array(const QString& key) const {
-    const QVariant value = object(key);
-    if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
-    return value.toList();
+    return storedAs<QVariantList>(object(key));
 }
 
 std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const {
-    const QVariant value = object(key);
-    if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
-    return value.toMap();
+    return storedAs<QVariantMap>(object(key));
 }
 
 bool UserDefaults::synchronize() {

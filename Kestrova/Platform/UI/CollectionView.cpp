@@ -122,17 +122,12 @@ CollectionViewCell* CollectionView::cellForItemAt(const IndexPath& ip) const { r
 
 QList<IndexPath> CollectionView::indexPathsForVisibleItems() const {
     const QRectF area(contentOffset(), QSizeF(size()));
-    QList<IndexPath> out;
-    for (auto it = visible.begin(); it != visible.end(); ++it)
-        if (*it && layout->frameForItem(it.key()).intersects(area)) out.append(it.key());
-    std::sort(out.begin(), out.end());
-    return out;
+    return shownIndexPaths(visible,
+                           [&](const IndexPath& ip) { return layout->frameForItem(ip).intersects(area); });
 }
 
 QList<CollectionViewCell*> CollectionView::visibleCells() const {
-    QList<CollectionViewCell*> out;
-    for (const IndexPath& ip : indexPathsForVisibleItems()) out.append(visible.value(ip));
-    return out;
+    return cellsAt(visible, indexPathsForVisibleItems());
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const {

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QHashFunctions>
+#include <QList>
 #include <QPointer>
+#include <algorithm>
 #include <optional>
 
 namespace kestrova {
@@ -26,6 +28,24 @@ std::optional<IndexPath> indexPathOf(const QHash<IndexPath, QPointer<Cell>>& cel
     for (auto it = cells.begin(); it != cells.end(); ++it)
         if (*it == cell) return it.key();
     return std::nullopt;
+}
+
+// The index paths of live cells that are shown, by the owner's test, in order.
+template <class Cell, class Shown>
+QList<IndexPath> shownIndexPaths(const QHash<IndexPath, QPointer<Cell>>& cells, Shown shown) {
+    QList<IndexPath> out;
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (*it && shown(it.key())) out.append(it.key());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The cells at the index paths, in their order.
+template <class Cell>
+QList<Cell*> cellsAt(const QHash<IndexPath, QPointer<Cell>>& cells, const QList<IndexPath>& paths) {
+    QList<Cell*> out;
+    for (const IndexPath& ip : paths) out.append(cells.value(ip));
+    return out;
 }
 
 }  // namespace kestrova

@@ -159,21 +159,13 @@ void TableView::updateVisibleCells() {
 
 TableViewCell* TableView::cellForRowAt(const IndexPath& ip) const { return visible.value(ip); }
 
-QList<TableViewCell*> TableView::visibleCells() const {
-    QList<TableViewCell*> out;
-    for (const IndexPath& ip : indexPathsForVisibleRows()) out.append(visible.value(ip));
-    return out;
-}
+QList<TableViewCell*> TableView::visibleCells() const { return cellsAt(visible, indexPathsForVisibleRows()); }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const {
-    QList<IndexPath> out;
-    for (auto it = visible.begin(); it != visible.end(); ++it) {
-        const QRectF r = rectForRowAt(it.key());
-        if (*it && r.bottom() > contentOffset().y() && r.top() < contentOffset().y() + height())
-            out.append(it.key());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return shownIndexPaths(visible, [&](const IndexPath& ip) {
+        const QRectF r = rectForRowAt(ip);
+        return r.bottom() > contentOffset().y() && r.top() < contentOffset().y() + height();
+    });
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {

@@ -28,8 +28,8 @@ inline const QString weatherKey = QStringLiteral("fakeweatherkey0123456789abcdef
 inline const QString weatherKey2 = QStringLiteral("fakeweatherkey2bcdef0123456789ab");
 inline const QString weatherKey3 = QStringLiteral("fakeweatherkey3cdef0123456789abc");
 inline const QString retryKey = QStringLiteral("fakeretrykey0123456789abcdef0123");
-inline const QString elevationKey = QStringLiteral("fakeelevationkey-AIzaSyXXXXXXXX");
-inline const QString placesKey = QStringLiteral("fakeplaceskey-AIzaSyYYYYYYYYYYY");
+inline const QString elevationKey = QStringLiteral("fake-elevation-key-e1");
+inline const QString placesKey = QStringLiteral("fake-places-key-p1");
 
 // Every console line of the test program, for the "no key is ever printed" checks.
 class ConsoleCapture {

@@ -22,7 +22,7 @@
 #include "Platform/Location/SimulatedPositionSource.h"
 #include "Platform/UI/Window.h"
 #include "SampleServices.h"
-#include "Screens/MainViewController.h"
+#include "Screens/Forecast/MainViewController.h"
 
 using namespace kestrova;
 

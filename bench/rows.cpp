@@ -9,9 +9,9 @@
 
 #include "Core/ProductVariant.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
-#include "Screens/AlarmHelper.h"
-#include "Screens/MainViewControllerPresentation.h"
-#include "Screens/PushManager.h"
+#include "Screens/Reminders/AlarmHelper.h"
+#include "Screens/Forecast/MainViewControllerPresentation.h"
+#include "Screens/Reminders/PushManager.h"
 
 using namespace kestrova;
 

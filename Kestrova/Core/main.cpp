@@ -10,7 +10,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
-#include "Screens/MainStoryboard.h"
+#include "Screens/Forecast/MainStoryboard.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Screens/IconNames.h"
+#include "Screens/Common/IconNames.h"
 
 // Readable test names and failure messages for QString parameters.
 void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }

@@ -14,8 +14,8 @@
 #include "Platform/UI/PickerView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
-#include "Screens/AlarmHelper.h"
-#include "Screens/PushManager.h"
+#include "Screens/Reminders/AlarmHelper.h"
+#include "Screens/Reminders/PushManager.h"
 
 using namespace kestrova;
 

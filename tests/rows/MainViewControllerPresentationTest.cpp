@@ -9,7 +9,7 @@
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Screens/MainViewControllerPresentation.h"
+#include "Screens/Forecast/MainViewControllerPresentation.h"
 
 using namespace kestrova;
 

@@ -7,8 +7,8 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
-#include "Screens/PresentationController.h"
-#include "Screens/RoundCorners.h"
+#include "Screens/Sheets/PresentationController.h"
+#include "Screens/Common/RoundCorners.h"
 
 using namespace kestrova;
 

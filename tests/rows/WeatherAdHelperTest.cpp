@@ -6,7 +6,7 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Services/MobileAds.h"
-#include "Screens/WeatherAdHelper.h"
+#include "Screens/Common/WeatherAdHelper.h"
 
 using namespace kestrova;
 

@@ -7,8 +7,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/RefreshControl.h"
 #include "ScreenTestSupport.h"
-#include "Screens/PlaceholderRowCell.h"
-#include "Screens/SearchViewController.h"
+#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Search/SearchViewController.h"
 
 namespace kestrova::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "RenderToPng.h"
 #include "ScreenTestSupport.h"
-#include "Screens/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
 
 namespace kestrova::testing {
 namespace {

@@ -27,8 +27,8 @@
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/Window.h"
 #include "SampleServices.h"
-#include "Screens/MainStoryboard.h"
-#include "Screens/MainViewController.h"
+#include "Screens/Forecast/MainStoryboard.h"
+#include "Screens/Forecast/MainViewController.h"
 
 namespace kestrova::testing {
 

@@ -9,7 +9,7 @@
 #include "Platform/UI/TableView.h"
 #include "RenderToPng.h"
 #include "ScreenTestSupport.h"
-#include "Screens/SearchViewController.h"
+#include "Screens/Search/SearchViewController.h"
 
 namespace kestrova::testing {
 using namespace kestrova::uitest;

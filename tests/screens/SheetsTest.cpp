@@ -5,10 +5,10 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/StackView.h"
 #include "ScreenTestSupport.h"
-#include "Screens/AlarmHelper.h"
-#include "Screens/PlaceholderRowCell.h"
-#include "Screens/PresentationController.h"
-#include "Screens/SearchViewController.h"
+#include "Screens/Reminders/AlarmHelper.h"
+#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Sheets/PresentationController.h"
+#include "Screens/Search/SearchViewController.h"
 
 namespace kestrova::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/StackView.h"
-#include "Screens/DisplayHelpers.h"
+#include "Screens/Common/DisplayHelpers.h"
 
 using namespace kestrova;
 

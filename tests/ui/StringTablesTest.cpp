@@ -14,7 +14,7 @@
 #include "Data/PollutionModel.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Screens/DisplayHelpers.h"
+#include "Screens/Common/DisplayHelpers.h"
 
 using namespace kestrova;
 

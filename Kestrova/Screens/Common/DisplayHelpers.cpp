@@ -1,0 +1,116 @@
+#include "Screens/Common/DisplayHelpers.h"
+
+#include <QWidget>
+#include <cmath>
+#include <limits>
+
+#include "Platform/Foundation/DateTime.h"
+#include "Platform/Foundation/Fonts.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+
+namespace kestrova {
+
+namespace {
+// The current locale with Latin digits; added as a locale keyword so that an identifier
+// that already carries keywords stays valid.
+QString latinDigitsLocale() { return Locale::withLatinDigits(Locale::currentIdentifier()); }
+
+void applyFontTree(QWidget* view) {
+    if (auto* label = qobject_cast<Label*>(view)) {
+        if (std::optional<QFont> font =
+                fontNamed(QString::fromLatin1(kAppFontName), fontPointSize(label->font())))
+            label->setFont(*font);
+    }
+    for (QObject* child : view->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) applyFontTree(w);
+}
+}  // namespace
+
+void applyAppFont(QWidget* root) {
+    if (!root) return;
+    registerAppFonts();
+    applyFontTree(root);
+}
+
+QString roundedText(float value) {
+    const double rounded = std::round(double(value));  // halves away from zero
+    if (!std::isfinite(rounded) || rounded >= 9.2233720368547758e18 || rounded < -9.2233720368547758e18)
+        return QStringLiteral("-");
+    return QString::number(qint64(rounded));
+}
+
+QString prayerTimeText(const QString& text) {
+    const QString piece = text.section(QLatin1Char(' '), 0, 0);
+    DateFormatter formatter;
+    formatter.setLocaleIdentifier(QStringLiteral("en_US_POSIX"));
+    formatter.setDateFormat(QStringLiteral("HH:mm"));
+    const std::optional<Date> time = formatter.date(piece);
+    if (!time) return text;
+    formatter.setLocaleIdentifier(latinDigitsLocale());
+    formatter.setDateFormat(QStringLiteral("h:mm a"));
+    return formatter.string(*time);
+}
+
+QString formattedGMT(qint64 epoch, const QString& format) {
+    DateFormatter formatter;
+    formatter.setTimeZone(TimeZone::named(QStringLiteral("GMT")));
+    formatter.setLocaleIdentifier(latinDigitsLocale());
+    formatter.setAMSymbol(L("AM"));
+    formatter.setPMSymbol(L("PM"));
+    formatter.setDateFormat(format);
+    return formatter.string(Date{double(epoch)});
+}
+
+QString timeText(qint64 epoch) { return formattedGMT(epoch, QStringLiteral("h:mm a")); }
+
+QString hourText(qint64 epoch) { return formattedGMT(epoch, QStringLiteral("h a")); }
+
+QString dateTimeText(qint64 epoch) {
+    return formattedGMT(epoch, QStringLiteral("h:mm a  \u2022  d MMM yyyy"));
+}
+
+QString hour24Text(qint64 epoch) {
+    DateFormatter formatter;
+    formatter.setTimeZone(TimeZone::named(QStringLiteral("GMT")));
+    formatter.setLocaleIdentifier(latinDigitsLocale());
+    formatter.setDateFormat(QStringLiteral("HH"));
+    return formatter.string(Date{double(epoch)});
+}
+
+QStringList weekdayShortNames() {
+    return {L("Sun"), L("Mon"), L("Tue"), L("Wed"), L("Thu"), L("Fri"), L("Sat")};
+}
+
+QString weekdayName(qint64 epoch) {
+    const int weekday = Calendar::current().weekday(Date{double(epoch)});
+    const QStringList names = weekdayShortNames();
+    if (weekday < 1 || weekday > names.size()) return QString();
+    return names[weekday - 1];
+}
+
+QString windDirectionName(qint64 d) {
+    struct Sector {
+        int from, to;
+        const char* name;
+    };
+    static constexpr Sector sectors[] = {
+        {12, 34, "NNE"},   {35, 56, "NE"},    {57, 79, "ENE"},   {80, 101, "E"},    {102, 123, "ESE"},
+        {124, 146, "SE"},  {147, 169, "SSE"}, {170, 191, "S"},   {192, 214, "SSW"}, {215, 236, "SW"},
+        {237, 258, "WSW"}, {259, 281, "W"},   {282, 304, "WNW"}, {305, 326, "NW"},  {327, 349, "NNW"},
+    };
+    for (const Sector& s : sectors)
+        if (d >= s.from && d <= s.to) return QString::fromLatin1(s.name);
+    return QStringLiteral("N");
+}
+
+std::optional<QString> moonPhaseName(float f) {
+    if (!(f >= 0.0f) || f >= 1.0f) return std::nullopt;  // also not-a-number
+    if (f < 0.25f) return L("New Moon");
+    if (f < 0.5f) return L("First Quarter");
+    if (f < 0.75f) return L("Full Moon");
+    return L("Last Quarter");
+}
+
+}  // namespace kestrova

@@ -1,0 +1,571 @@
+#include "Screens/Forecast/MainViewController.h"
+
+#include <QDebug>
+
+#include "Core/ProductVariant.h"
+#include "Data/CalculationMethod.h"
+#include "Data/SavedCities.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/Fonts.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Timer.h"
+#include "Platform/Foundation/UUID.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Services/StoreReview.h"
+#include "Platform/UI/ActivityIndicator.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Nib.h"
+#include "Platform/UI/RefreshControl.h"
+#include "Platform/UI/StackView.h"
+#include "Platform/UI/Window.h"
+#include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Common/LayoutAnchors.h"
+#include "Screens/Common/LoadingIndicator.h"
+#include "Screens/Common/NightSkyView.h"
+#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Sheets/PresentationController.h"
+#include "Screens/Reminders/PushManager.h"
+
+namespace kestrova {
+
+namespace {
+
+const QString openCountKey = QStringLiteral("openCount");
+const QString lastCityKey = QStringLiteral("LastChoosenCity");
+
+// Every reuse identifier of the forecast table. Until each row kind has its own cell, all
+// of them show as a placeholder card.
+const QStringList rowIdentifiers = {
+    QStringLiteral("WeatherCell"), QStringLiteral("SunRiseSetWindCell"),    QStringLiteral("TimeCell"),
+    QStringLiteral("CitiesCell"),  QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
+    QStringLiteral("QiblaCell"),
+};
+
+constexpr qreal topBarTop = 44;
+constexpr qreal topBarHeight = 40;
+constexpr qreal bannerHeight = 50;
+
+double numberOrZero(const QVariant& value) { return savedCityNumber(value).value_or(0); }
+
+}  // namespace
+
+MainViewController::MainViewController(QObject* parent)
+    : ViewController(parent),
+      adHelper(new WeatherAdHelper(this)),
+      viewModel(new MainViewModel(this)),
+      refreshControl(new RefreshControl),
+      alarmHelper(new AlarmHelper(this)),
+      webManager(new WebManager(this)),
+      weatherRequestID(newUUIDString()),
+      languageButton(Button::withType(ButtonType::System)) {}
+
+MainViewController::~MainViewController() {
+    // The refresh control and the language button belong to the view once placed; before
+    // that they are ours.
+    if (refreshControl && !refreshControl->parent()) delete refreshControl.data();
+    if (languageButton && !languageButton->parent()) delete languageButton.data();
+}
+
+// The storyboard scene: the sky, the table filling the screen below the top bar, the stack
+// view with the alarm button at the top and the banner container at the foot.
+void MainViewController::loadView() {
+    auto* root = new NightSkyView;
+    setView(root);
+
+    auto* table = new TableView;
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(TableViewSeparatorStyle::None);
+    table->setRowHeight(TableView::automaticDimension);
+    table->estimatedRowHeight = 120;
+    root->addSubview(table);
+    table->setAnchors(makeAnchors(0, 0, topBarTop + topBarHeight + 4, 0));
+    table->setDataSource(this);
+    table->setDelegate(this);
+    for (const QString& identifier : rowIdentifiers)
+        table->registerPrototype(identifier, [] { return new PlaceholderRowCell; });
+    tableView = table;
+
+    auto* bar = new StackView;
+    bar->setAxis(Axis::Horizontal);
+    bar->setSpacing(8);
+    bar->setAlignment(StackAlignment::Fill);
+    root->addSubview(bar);
+    bar->setAnchors(makeAnchors(16, std::nullopt, topBarTop, std::nullopt, std::nullopt, topBarHeight));
+
+    auto* alarm = Button::withType(ButtonType::Custom);
+    alarm->setTitleColor(Qt::white);
+    alarm->titleLabel()->setFont(appFont(15));
+    alarm->setCornerRadius(8);
+    alarm->setContentEdgeInsets(QMarginsF(10, 4, 10, 4));
+    alarm->addTarget(
+        ControlEvent::TouchUpInside, [this] { setAlarm(); }, this);
+    bar->addArrangedSubview(alarm);
+    alarmButton = alarm;
+
+    // The run command without keys shows the sample services' answers; say so.
+    const QVariant sample = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("SampleData"));
+    if (sample.toBool() || sample.toString() == QLatin1String("1")) {
+        auto* note = new Label(L("Sample data"));
+        note->setFont(appFont(12));
+        note->setTextColor(QColor(255, 255, 255, 170));
+        note->setTextAlignment(TextAlignment::Center);
+        note->setBorderWidth(1);
+        note->setBorderColor(QColor(255, 255, 255, 90));
+        note->setCornerRadius(10);
+        root->addSubview(note);
+        // In the free band above the top bar, where a phone shows its status bar.
+        Anchors anchors = makeAnchors(std::nullopt, std::nullopt, 14, std::nullopt, 120, 20);
+        anchors.centerX = 0;
+        note->setAnchors(anchors);
+    }
+
+    auto* banner = new View;
+    banner->setBackgroundColor(Qt::transparent);
+    root->addSubview(banner);
+    banner->setAnchors(makeAnchors(0, 0, std::nullopt, 0, std::nullopt, bannerHeight));
+    admobBannerView = banner;
+}
+
+void MainViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    setUpLanguageButton();
+    // The launch's own activation comes before this; only later ones refresh.
+    Timer::scheduledTimer(
+        1.0, false, [this](Timer*) { observeDidBecomeActive(); }, this);
+    showLoader();
+    setUpRefreshControl();
+    for (const QString& identifier : {QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
+                                      QStringLiteral("QiblaCell")})
+        tableView->registerClass<PlaceholderRowCell>(identifier);
+    adHelper->setup(this, admobBannerView);
+    PushManager::initPush();
+    webManager->setDelegate(this);
+    webManager->startUpdating();
+    alarmButton->setTitle(alarmHelper->alarmTitle());
+    admobBannerView->setHidden(true);
+    alarmHelper->delegate = this;
+
+    UserDefaults& defaults = UserDefaults::standard();
+    const qint64 count = defaults.integer(openCountKey) + 1;
+    defaults.setValue(count, openCountKey);
+    defaults.synchronize();
+    if (count % 20 == 0) StoreReview::requestReview();
+
+    alarmButton->setBackgroundColor(Qt::transparent);
+    alarmButton->setBorderWidth(1.5);
+    alarmButton->setBorderColor(Qt::white);
+    tableView->registerNib(QStringLiteral("DailyWeatherTableViewCell"),
+                           QStringLiteral("DailyWeatherTableViewCell"));
+    logLaunchCount();
+}
+
+void MainViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    qDebug().noquote() << "viewWillAppear";
+}
+
+void MainViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    applyAppFont(view());
+}
+
+void MainViewController::logLaunchCount() {
+    qDebug().noquote().nospace() << "count " << UserDefaults::standard().integer(openCountKey);
+}
+
+void MainViewController::observeDidBecomeActive() {
+    NotificationCenter::defaultCenter().addObserver(
+        Application::didBecomeActiveNotification, this,
+        [this](const Notification&) { applicationDidBecomeActiveWithNotification(); });
+}
+
+void MainViewController::setUpRefreshControl() {
+    refreshControl->setAttributedTitle(L("Refreshing Forecast"));
+    refreshControl->setTintColor(Qt::white);
+    refreshControl->addTarget(
+        ControlEvent::ValueChanged, [this] { refresh(); }, this);
+    tableView->addSubview(refreshControl);
+}
+
+// MARK: refresh triggers
+
+void MainViewController::refresh() {
+    if (const auto& location = webManager->currentLocation()) {
+        requestWeather(*location);
+    } else if (refreshControl) {
+        // Nothing will answer this pull, so it should not keep spinning.
+        refreshControl->endRefreshing();
+    }
+    adHelper->loadBanner();
+}
+
+void MainViewController::applicationDidBecomeActiveWithNotification() {
+    qDebug().noquote() << "applicationDidBecomeActive";
+    if (const auto& location = webManager->currentLocation()) {
+        requestWeather(*location);
+        adHelper->loadBanner();
+    }
+}
+
+void MainViewController::requestWeather(const CLLocation& location) {
+    weatherRequestID = newUUIDString();
+    showLoader();
+    presentation.update(WeatherModel{}, loadSavedCities());
+    const QString requestID = weatherRequestID;
+    QPointer<MainViewController> self(this);
+    viewModel->getCurrentWeather(
+        location, [self, requestID, location](bool success, std::optional<Error> error,
+                                              std::optional<WeatherModel> model) {
+            // Off the main thread: only copy the answer and hand it over.
+            dispatchMain(
+                [self, requestID, location, success, error = std::move(error), model = std::move(model)] {
+                    if (self) self->applyWeatherResult(requestID, location, success, error, model);
+                });
+        });
+}
+
+void MainViewController::applyWeatherResult(const QString& requestID, const CLLocation& location,
+                                            bool success, const std::optional<Error>& error,
+                                            const std::optional<WeatherModel>& model) {
+    // A newer refresh owns the screen, the indicator and the pull control.
+    if (requestID != weatherRequestID) return;
+    if (success && model) {
+        presentation.update(*model, loadSavedCities());
+        if (!model->daily.isEmpty()) alarmHelper->scheduleAlarms(model->daily);
+        if (refreshControl) refreshControl->endRefreshing();
+        tableView->reloadData();
+        hideLoader();
+        QPointer<MainViewController> self(this);
+        viewModel->webManager.getPollution(
+            location, false,
+            [self, requestID](bool, std::optional<Error>, std::optional<PollutionModel> pollution) {
+                dispatchMain([self, requestID, pollution = std::move(pollution)] {
+                    if (self) self->applyPollutionResult(requestID, pollution);
+                });
+            });
+        return;
+    }
+    if (refreshControl) refreshControl->endRefreshing();
+    hideLoader();
+    showForecastError(error);
+}
+
+void MainViewController::applyPollutionResult(const QString& requestID,
+                                              const std::optional<PollutionModel>& model) {
+    if (requestID != weatherRequestID || !model) return;
+    presentation.updatePollution(model);
+    if (refreshControl) refreshControl->endRefreshing();
+    tableView->reloadData();
+    hideLoader();
+}
+
+void MainViewController::showForecastError(const std::optional<Error>& error) {
+    const QString message =
+        error && !error->localizedDescription.isEmpty()
+            ? error->localizedDescription
+            : L("Unable to update the forecast. Please check your connection and try again.");
+    auto* alert =
+        AlertController::alertController(L("Forecast unavailable"), message, AlertControllerStyle::Alert);
+    alert->addAction(new AlertAction(L("OK"), AlertActionStyle::Default));
+    presentViewController(alert, true);
+}
+
+void MainViewController::showLoader() { showLoadingIndicator(indicatorLoader, view()); }
+
+void MainViewController::hideLoader() { hideLoadingIndicator(indicatorLoader); }
+
+// MARK: location provider
+
+void MainViewController::updateWConditionWithNewCondition(const std::shared_ptr<WXCondition>&) {}
+void MainViewController::updateHConditionWithNewCondition(const QVariantList&) {}
+void MainViewController::updateDConditionWithNewCondition(const QVariantList&) {}
+void MainViewController::updateOneCallWeather(const std::shared_ptr<WXCondition>&) {}
+
+void MainViewController::locationUpdated() {
+    if (const auto& location = webManager->currentLocation()) requestWeather(*location);
+}
+
+void MainViewController::locationNotAvailable() {
+    const QList<SavedCity> cities = loadSavedCities();
+    if (cities.size() < 2 && !cities.isEmpty() &&
+        savedCityNumber(cities.first().value(QStringLiteral("lon"))) == 0.0) {
+        presentSearch(false);
+        return;
+    }
+    if (const std::optional<QVariantMap> last = UserDefaults::standard().dictionary(lastCityKey)) {
+        selectCity(*last);
+        return;
+    }
+    if (!cities.isEmpty()) selectCity(cities.last());
+}
+
+void MainViewController::selectCity(const QVariantMap& city) {
+    const QVariant name = city.value(QStringLiteral("name"));
+    selectedCityName = name.typeId() == QMetaType::QString ? name.toString() : QString();
+    const CLLocation location(numberOrZero(city.value(QStringLiteral("lat"))),
+                              numberOrZero(city.value(QStringLiteral("lon"))));
+    webManager->setCurrentLocation(location);
+    requestWeather(location);
+}
+
+void MainViewController::presentSearch(bool cancellable) {
+    auto* search = qobject_cast<SearchViewController*>(
+        Nib::instantiateViewController(QStringLiteral("SearchViewController")));
+    if (!search) search = new SearchViewController;
+    search->setDelegate(this);
+    search->canCancel = cancellable;
+    if (!cancellable) search->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    presentViewController(search, true);
+}
+
+// MARK: search screen
+
+void MainViewController::updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude,
+                                                                  double latitude) {
+    const QVariantMap city{{QStringLiteral("name"), name},
+                           {QStringLiteral("lon"), longitude},
+                           {QStringLiteral("lat"), latitude}};
+    addSavedCity(city);
+    selectedCityName = name;
+    const CLLocation location(latitude, longitude);
+    webManager->setCurrentLocation(location);
+    requestWeather(location);
+    UserDefaults::standard().setObject(city, lastCityKey);
+    UserDefaults::standard().synchronize();
+}
+
+void MainViewController::updateLocationsWithNameCoordinates(const QString& name,
+                                                            const CLPlacemark& coordinates) {
+    const std::optional<CLLocation>& location = coordinates.location;
+    const CLLocationCoordinate2D coordinate = location ? location->coordinate() : CLLocationCoordinate2D{};
+    const QVariantMap city{{QStringLiteral("name"), name},
+                           {QStringLiteral("lon"), coordinate.longitude},
+                           {QStringLiteral("lat"), coordinate.latitude}};
+    addSavedCity(city);
+    selectedCityName = name;
+    webManager->setCurrentLocation(location);
+    if (location) requestWeather(*location);
+    UserDefaults::standard().setObject(city, lastCityKey);
+    UserDefaults::standard().synchronize();
+}
+
+PresentationController* MainViewController::presentationControllerForPresented(ViewController* presented,
+                                                                               ViewController* presenting,
+                                                                               ViewController* source) {
+    Q_UNUSED(source);
+    return new screens::PresentationController(presented, presenting);
+}
+
+// MARK: table
+
+int MainViewController::numberOfRowsInSection(TableView* table, int section) {
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(presentation.rows.size());
+}
+
+TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPath& indexPath) {
+    // A refresh empties the rows before the table is reloaded; rows past the end stay plain.
+    if (indexPath.row < 0 || indexPath.row >= presentation.rows.size()) return new TableViewCell;
+    const PresentationRow& row = presentation.rows[indexPath.row];
+    TableViewCell* cell = table->dequeueReusableCell(row.identifier);
+    if (!cell) return new TableViewCell;
+    if (auto* card = qobject_cast<PlaceholderRowCell*>(cell)) {
+        PresentationRow shown = row;
+        // The cities strip shows the list as stored now, not the row's older copy.
+        if (shown.is<CitiesTableViewCellPresentation>()) {
+            CitiesTableViewCellPresentation cities;
+            cities.cities = loadSavedCities();
+            shown.presentation = cities;
+        }
+        card->configure(row.identifier, PlaceholderRowCell::mainText(shown, selectedCityName));
+    }
+    return cell;
+}
+
+void MainViewController::didSelectRowAt(TableView* table, const IndexPath& indexPath) {
+    Q_UNUSED(table);
+    if (indexPath.row == presentation.prayerIndex) showPrayerMethodPicker();
+}
+
+// MARK: cells and the reminder helper
+
+void MainViewController::weatherCellDidTapNextPrayer(WeatherTableViewCell* cell) {
+    Q_UNUSED(cell);
+    const qint64 index = presentation.prayerIndex;
+    if (index >= 0 && index < tableView->numberOfRowsInSection(0))
+        tableView->scrollToRow(IndexPath::forRow(int(index)), TableViewScrollPosition::Middle, true);
+}
+
+void MainViewController::timeTableCell(TimeTableViewCell* cell, TimeTableType cellType, qint64 index) {
+    Q_UNUSED(cell);
+    if (prayerFirstLayout()) return;
+    if (cellType == TimeTableType::prayer) {
+        showPrayerMethodPicker();
+        return;
+    }
+    if (cellType == TimeTableType::daily && index >= 0 && index < viewModel->weather.daily.size())
+        showDayDetail(viewModel->weather.daily[index]);
+}
+
+void MainViewController::showDayDetail(const DailyWeather& day) {
+    // The day sheet registers itself under its nib name and takes the day it shows.
+    ViewController* sheet = Nib::instantiateViewController(QStringLiteral("DailyPopupViewController"));
+    if (!sheet) return;
+    sheet->setProperty("weather", QVariant::fromValue(day));
+    presentViewController(sheet, true);
+}
+
+void MainViewController::citiesCellDidTapAdd(CitiesTableViewCell* cell) {
+    Q_UNUSED(cell);
+    presentSearch(true);
+}
+
+void MainViewController::citiesCellDidChangeCities(CitiesTableViewCell* cell,
+                                                   const QList<QVariantMap>& cities) {
+    Q_UNUSED(cell);
+    saveCities(cities);
+}
+
+void MainViewController::citiesCellDidSelectCurrentPlace(CitiesTableViewCell* cell) {
+    Q_UNUSED(cell);
+    selectedCityName.clear();
+    webManager->setSession(nullptr);
+    webManager->startUpdating();
+}
+
+void MainViewController::citiesCellDidSelectCity(CitiesTableViewCell* cell, const QVariantMap& city) {
+    Q_UNUSED(cell);
+    const QVariant name = city.value(QStringLiteral("name"));
+    selectedCityName = name.typeId() == QMetaType::QString ? name.toString() : QString();
+    selectCity(city);
+}
+
+void MainViewController::alarmHelperDidSelectTime(AlarmHelper* helper) {
+    Q_UNUSED(helper);
+    alarmButton->setTitle(alarmHelper->alarmTitle());
+    alarmHelper->scheduleAlarms(viewModel->weather.daily);
+}
+
+// MARK: sheets
+
+void MainViewController::setUpLanguageButton() {
+    Button* button = languageButton;
+    button->translatesAutoresizingMaskIntoConstraints = false;
+    button->setTitle(QString::fromUcs4(U"\U0001F310"));
+    button->setAccessibilityLabel(L("Language"));
+    button->titleLabel()->setFont(systemFont(17));
+    button->setTitleColor(Qt::white);
+    button->setBackgroundColor(Qt::transparent);
+    button->setCornerRadius(5);
+    button->setBorderWidth(1.5);
+    button->setBorderColor(Qt::white);
+    button->setContentEdgeInsets(QMarginsF(8, 4, 8, 4));
+    button->addTarget(
+        ControlEvent::TouchUpInside, [this] { showLanguagePicker(); }, this);
+    if (auto* stack = qobject_cast<StackView*>(alarmButton ? alarmButton->superview() : nullptr)) {
+        stack->addArrangedSubview(button);
+        Anchors anchors = button->anchors();
+        anchors.width = 48;
+        button->setAnchors(anchors);
+    }
+}
+
+void MainViewController::showLanguagePicker() {
+    auto* sheet =
+        AlertController::alertController(L("Language"), QString(), AlertControllerStyle::ActionSheet);
+    struct Choice {
+        QString title;
+        std::optional<QString> code;
+    };
+    // The two language names are written in their own language, not looked up.
+    const QList<Choice> choices = {{L("Device Language"), std::nullopt},
+                                   {QStringLiteral("English"), QStringLiteral("en")},
+                                   {QStringLiteral("العربية"), QStringLiteral("ar")}};
+    QPointer<MainViewController> self(this);
+    for (const Choice& choice : choices) {
+        const std::optional<QString> code = choice.code;
+        sheet->addAction(new AlertAction(choice.title, AlertActionStyle::Default, [self, code](AlertAction*) {
+            if (self) self->applyLanguage(code);
+        }));
+    }
+    sheet->addAction(new AlertAction(L("Cancel"), AlertActionStyle::Cancel));
+    if (PopoverPresentationController* popover = sheet->popoverPresentationController()) {
+        popover->sourceView = languageButton.data();
+        popover->sourceRect = languageButton->bounds();
+    }
+    presentViewController(sheet, true);
+}
+
+void MainViewController::applyLanguage(const std::optional<QString>& code) {
+    UserDefaults& defaults = UserDefaults::standard();
+    if (code)
+        defaults.setObject(QVariantList{*code}, QStringLiteral("AppleLanguages"));
+    else
+        defaults.removeObject(QStringLiteral("AppleLanguages"));
+    defaults.synchronize();
+    // The new language (and its direction) is in effect for the screen built next.
+    Localization::reload();
+    QPointer<MainViewController> self(this);
+    dismissViewController(true, [self] {
+        if (self) self->reloadRootController();
+    });
+}
+
+void MainViewController::reloadRootController() {
+    ApplicationDelegate* appDelegate = Application::shared().delegate();
+    Window* window = appDelegate ? appDelegate->window() : nullptr;
+    if (!window) return;
+    ViewController* controller =
+        Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
+    if (!controller) return;
+    QPointer<Window> target(window);
+    View::transition(window, 0.25, TransitionOption::CrossDissolve, [target, controller] {
+        if (target) target->setRootViewController(controller);
+    });
+}
+
+void MainViewController::showPrayerMethodPicker() {
+    auto* sheet = AlertController::alertController(QString(), QString(), AlertControllerStyle::ActionSheet);
+    methodActions.clear();
+    QPointer<MainViewController> self(this);
+    for (const CalculationMethod& method : CalculationMethod::pickerOrder()) {
+        auto* action =
+            new AlertAction(method.displayName(), AlertActionStyle::Default, [self](AlertAction* tapped) {
+                if (self) self->selectPrayerMethod(tapped);
+            });
+        methodActions.append(action);
+        sheet->addAction(action);
+    }
+    sheet->addAction(new AlertAction(L("Cancel"), AlertActionStyle::Cancel, [](AlertAction*) {}));
+    if (PopoverPresentationController* popover = sheet->popoverPresentationController()) {
+        popover->sourceView = alarmButton.data();
+        popover->sourceRect = alarmButton ? alarmButton->bounds() : QRectF();
+    }
+    presentViewController(sheet, false);
+}
+
+void MainViewController::selectPrayerMethod(AlertAction* action) {
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < methodActions.size(); ++i) {
+        if (methodActions[i] == action) {
+            position = i;
+            break;
+        }
+    }
+    const QList<CalculationMethod>& order = CalculationMethod::pickerOrder();
+    if (position < 0 || position >= order.size()) return;
+    UserDefaults::standard().setValue(order[position].rawValue(), QStringLiteral("PrayerMethod"));
+    if (const auto& location = webManager->currentLocation()) requestWeather(*location);
+    adHelper->loadBanner();
+}
+
+void MainViewController::setAlarm() { alarmHelper->showPicker(this); }
+
+}  // namespace kestrova

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "Core/WebManager.h"
+#include "Data/DailyWeather.h"
+#include "Data/Error.h"
+#include "Data/MainViewModel.h"
+#include "Data/PollutionModel.h"
+#include "Data/WeatherModel.h"
+#include "Platform/Location/Location.h"
+#include "Platform/UI/RefreshControl.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/ViewController.h"
+#include "Screens/Reminders/AlarmHelper.h"
+#include "Screens/Forecast/Cells/CitiesCellDelegate.h"
+#include "Screens/Forecast/MainViewControllerPresentation.h"
+#include "Screens/Search/SearchViewController.h"
+#include "Screens/Forecast/Cells/TimeTableViewCellDelegate.h"
+#include "Screens/Common/WeatherAdHelper.h"
+#include "Screens/Forecast/Cells/WeatherTableViewCellDelegate.h"
+
+namespace kestrova {
+
+class ActivityIndicator;
+class AlertAction;
+class Button;
+
+class RefreshControl;
+class View;
+
+// The forecast screen: one table of weather rows and cards for the device's position or a
+// chosen city, a banner container at its foot and the alarm and language buttons at its
+// top. Every refresh gets a new request identifier; answers of older refreshes are dropped.
+class MainViewController : public ViewController,
+                           public TableViewDataSource,
+                           public TableViewDelegate,
+                           public ViewControllerTransitioningDelegate,
+                           public WebManagerDelegate,
+                           public SearchViewControllerDelegate,
+                           public WeatherTableViewCellDelegate,
+                           public TimeTableViewCellDelegate,
+                           public CitiesCellDelegate,
+                           public AlarmHelperDelegate {
+    Q_OBJECT
+public:
+    explicit MainViewController(QObject* parent = nullptr);
+    ~MainViewController() override;
+
+    // The screen's parts (its storyboard scene).
+    QPointer<TableView> tableView;
+    QPointer<View> admobBannerView;
+    QPointer<Button> alarmButton;
+
+    MainViewControllerPresentation presentation;
+    WeatherAdHelper* const adHelper;
+    QString selectedCityName;
+    MainViewModel* const viewModel;
+    QPointer<RefreshControl> refreshControl;
+    AlarmHelper* const alarmHelper;
+    WebManager* const webManager;
+    QString weatherRequestID;
+    QPointer<Button> languageButton;
+    QPointer<ActivityIndicator> indicatorLoader;
+
+    // Life cycle.
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    // Refresh triggers.
+    void refresh();
+    void applicationDidBecomeActiveWithNotification();
+    void requestWeather(const CLLocation& location);
+    void selectCity(const QVariantMap& city);
+
+    // Location provider.
+    void updateWConditionWithNewCondition(const std::shared_ptr<WXCondition>& condition) override;
+    void updateHConditionWithNewCondition(const QVariantList& conditions) override;
+    void updateDConditionWithNewCondition(const QVariantList& conditions) override;
+    void updateOneCallWeather(const std::shared_ptr<WXCondition>& condition) override;
+    void locationNotAvailable() override;
+    void locationUpdated() override;
+
+    // Search screen.
+    void updateLocationsWithNameCoordinates(const QString& name, const CLPlacemark& coordinates) override;
+    void updateLocationsWithNameLongitudeLatitude(const QString& name, double longitude,
+                                                  double latitude) override;
+
+    // Transitioning delegate.
+    PresentationController* presentationControllerForPresented(ViewController* presented,
+                                                               ViewController* presenting,
+                                                               ViewController* source) override;
+
+    // Table.
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAt(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAt(TableView* tableView, const IndexPath& indexPath) override;
+
+    // Cells and the reminder helper.
+    void weatherCellDidTapNextPrayer(WeatherTableViewCell* cell) override;
+    void timeTableCell(TimeTableViewCell* cell, TimeTableType cellType, qint64 index) override;
+    void citiesCellDidTapAdd(CitiesTableViewCell* cell) override;
+    void citiesCellDidChangeCities(CitiesTableViewCell* cell, const QList<QVariantMap>& cities) override;
+    void citiesCellDidSelectCurrentPlace(CitiesTableViewCell* cell) override;
+    void citiesCellDidSelectCity(CitiesTableViewCell* cell, const QVariantMap& city) override;
+    void alarmHelperDidSelectTime(AlarmHelper* helper) override;
+    void showDayDetail(const DailyWeather& day);
+
+    // Sheets and the alarm button.
+    void setUpLanguageButton();
+    void showLanguagePicker();
+    void applyLanguage(const std::optional<QString>& code);
+    void reloadRootController();
+    void showPrayerMethodPicker();
+    void selectPrayerMethod(AlertAction* action);
+    void setAlarm();
+
+    void showLoader();
+    void hideLoader();
+    void showForecastError(const std::optional<Error>& error);
+
+    // The debug line of the load counter.
+    void logLaunchCount();
+
+private:
+    void observeDidBecomeActive();
+    void setUpRefreshControl();
+    void onWeatherFetched(const QString& requestID, const CLLocation& location, bool success,
+                          std::optional<Error> error, std::optional<WeatherModel> model);
+    void applyWeatherResult(const QString& requestID, const CLLocation& location, bool success,
+                            const std::optional<Error>& error, const std::optional<WeatherModel>& model);
+    void applyPollutionResult(const QString& requestID, const std::optional<PollutionModel>& model);
+    void presentSearch(bool cancellable);
+
+    // The actions of the open method sheet, in the order of the methods they stand for.
+    QList<QPointer<AlertAction>> methodActions;
+};
+
+}  // namespace kestrova

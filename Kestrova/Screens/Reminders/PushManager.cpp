@@ -1,0 +1,53 @@
+#include "Screens/Reminders/PushManager.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+#include "Platform/Notifications/LocalNotifications.h"
+
+namespace kestrova {
+
+namespace {
+std::function<Date()>& clockOverride() {
+    static std::function<Date()> clock;
+    return clock;
+}
+
+// The console form of a moment, "2024-03-04 19:00:00 +0000".
+QString consoleText(Date date) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(date.timeIntervalSince1970 * 1000), Qt::UTC)
+               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+           QStringLiteral(" +0000");
+}
+}  // namespace
+
+void PushManager::setNowForTesting(std::function<Date()> now) { clockOverride() = std::move(now); }
+
+Date PushManager::now() { return clockOverride() ? clockOverride()() : Date::now(); }
+
+void PushManager::initPush() {
+    LocalNotifications::registerUserNotificationSettings(
+        LocalNotifications::Alert | LocalNotifications::Badge | LocalNotifications::Sound);
+    qDebug().noquote() << "ios8";
+    LocalNotifications::cancelAllLocalNotifications();
+}
+
+bool PushManager::scheduleLocalPush(const QString& text, Date fireDate) {
+    const Date current = now();
+    if (current > fireDate) {
+        qDebug().noquote() << consoleText(current) + " > " + consoleText(fireDate);
+        return false;
+    }
+    LocalNotification notification;
+    notification.fireDate = fireDate.timeIntervalSince1970;
+    notification.timeZone = TimeZone::current().identifier();
+    notification.alertBody = text;
+    notification.alertAction = QStringLiteral("Show");
+    notification.soundName = LocalNotificationDefaultSoundName;
+    notification.applicationIconBadgeNumber = 1;
+    const bool scheduled = LocalNotifications::scheduleLocalNotification(notification);
+    qDebug().noquote() << "notification" + text + "   " + consoleText(fireDate);
+    return scheduled;
+}
+
+}  // namespace kestrova

@@ -8,7 +8,7 @@ packages=(
   qt6-sensors-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev libqt6svg6
   qt6-qpa-plugins libicu-dev libplist-dev libplist++-dev librlottie-dev libcpp-httplib-dev libssl-dev
   fonts-noto-core fonts-symbola libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev
-  xvfb xauth dbus
+  xvfb xauth dbus ccache
 )
 missing=()
 for p in "${packages[@]}"; do

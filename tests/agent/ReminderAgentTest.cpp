@@ -38,7 +38,9 @@ TEST_F(ReminderAgentTest, DeliversAReminderDueInASecondAndExitsWhenNoneIsLeft) {
 
 TEST_F(ReminderAgentTest, TwoAgentsAndAWindowDeliverAReminderOnce) {
     startNotificationService();
-    schedule({reminder("Wed: clear sky, Max 30°, Min 21°", now() + 2)});
+    // Far enough ahead that a slow machine starts every copy before it is due.
+    const double due = now() + 120;
+    schedule({reminder("Wed: clear sky, Max 30°, Min 21°", due)});
 
     QProcess* first = startAgent();
     QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(), cap);
@@ -50,19 +52,24 @@ TEST_F(ReminderAgentTest, TwoAgentsAndAWindowDeliverAReminderOnce) {
 
     // The window starts: it takes delivery over and the first agent leaves.
     QDBusConnection windowBus = QDBusConnection::connectToBus(address, "agent-test-window");
-    UserNotificationCenter window(storePath(), &AgentBus::now, std::make_unique<DesktopNotifier>(windowBus));
+    double windowNow = now();
+    UserNotificationCenter window(
+        storePath(), [&] { return windowNow; }, std::make_unique<DesktopNotifier>(windowBus));
     EXPECT_TRUE(ReminderAgent::claimForWindow(windowBus, busName));
     QTRY_VERIFY_WITH_TIMEOUT(ended(first), cap);
     EXPECT_EQ(first->exitCode(), 0);
-    window.startDelivery();
+    EXPECT_EQ(window.deliverDueRequests(), 0);
 
     // And an agent started while the window runs leaves too.
     QProcess* third = startAgent();
     QTRY_VERIFY_WITH_TIMEOUT(ended(third), cap);
 
+    windowNow = due;
+    EXPECT_EQ(window.deliverDueRequests(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
     QTest::qWait(300);  // anything doubled would have arrived by now
     EXPECT_EQ(fake.bodies, QStringList{"Wed: clear sky, Max 30°, Min 21°"});
+    EXPECT_TRUE(ReminderStore(storePath()).read().pending.isEmpty());
 }
 
 TEST_F(ReminderAgentTest, TwoAgentsStartedTogetherDeliverOnce) {

@@ -29,8 +29,11 @@
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
+#include "Screens/Forecast/Cells/DailyTableViewCell.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 #include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/TimeTableViewCell.h"
+#include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Sheets/DailyPopupViewController.h"
 #include "Screens/Sheets/PresentationController.h"
 #include "Screens/Reminders/PushManager.h"
@@ -45,8 +48,7 @@ const QString lastCityKey = QStringLiteral("LastChoosenCity");
 // The reuse identifiers of the forecast table whose rows have no cell of their own yet:
 // they show as a placeholder card.
 const QStringList rowIdentifiers = {
-    QStringLiteral("WeatherCell"), QStringLiteral("SunRiseSetWindCell"), QStringLiteral("TimeCell"),
-    QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"), QStringLiteral("QiblaCell"),
+    QStringLiteral("SunRiseSetWindCell"),
 };
 
 constexpr qreal topBarTop = 44;
@@ -91,7 +93,11 @@ void MainViewController::loadView() {
     table->setDelegate(this);
     for (const QString& identifier : rowIdentifiers)
         table->registerPrototype(identifier, [] { return new PlaceholderRowCell; });
+    // The storyboard's prototype cells.
+    table->registerPrototype(QStringLiteral("WeatherCell"), [] { return WeatherTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("TimeCell"), [] { return TimeTableViewCell::fromPrototype(); });
     table->registerPrototype(QStringLiteral("CitiesCell"), [] { return CitiesTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("DailyCell"), [] { return DailyTableViewCell::fromPrototype(); });
     tableView = table;
 
     auto* bar = new StackView;
@@ -379,6 +385,30 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
     if (!cell) return new TableViewCell;
+    // The record's type decides, in this order; a cell of another class comes back as it
+    // was dequeued.
+    if (const auto* header = row.as<WeatherCellPresentation>()) {
+        if (auto* headerCell = qobject_cast<WeatherTableViewCell*>(cell)) {
+            WeatherCellPresentation shown = *header;
+            if (!selectedCityName.isEmpty()) shown.locationName = selectedCityName;
+            headerCell->setDelegate(this);
+            headerCell->presenttaion = shown;
+            headerCell->updateView();
+        }
+        return cell;
+    }
+    if (const auto* strip = row.as<TimeTableCellPresentation>()) {
+        if (auto* stripCell = qobject_cast<TimeTableViewCell*>(cell)) {
+            stripCell->setDelegate(this);
+            const TimeTableType type = indexPath.row == presentation.daysIndex     ? TimeTableType::daily
+                                       : indexPath.row == presentation.prayerIndex ? TimeTableType::prayer
+                                                                                   : TimeTableType::hourly;
+            stripCell->setCellType(type);
+            stripCell->setPresentation(*strip);
+            if (stripCell->collectionView) stripCell->collectionView->invalidateLayout();
+        }
+        return cell;
+    }
     if (row.is<CitiesTableViewCellPresentation>()) {
         if (auto* strip = qobject_cast<CitiesTableViewCell*>(cell)) {
             // The list as stored now, not the row's older copy.
@@ -387,6 +417,13 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
             strip->setPresentation(cities);
             if (strip->collectionView) strip->collectionView->reloadData();
             strip->setDelegate(this);
+        }
+        return cell;
+    }
+    if (const auto* day = row.as<TimeCollectionCellPresentation>()) {
+        if (auto* dayCell = qobject_cast<DailyTableViewCell*>(cell)) {
+            dayCell->presentation = *day;
+            dayCell->configure();
         }
         return cell;
     }

@@ -5,9 +5,9 @@
 #include "DelayingProxy.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/RefreshControl.h"
 #include "ScreenTestSupport.h"
-#include "Platform/UI/Label.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Search/SearchViewController.h"
 

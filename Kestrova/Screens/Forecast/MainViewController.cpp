@@ -29,14 +29,17 @@
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
+#include "Screens/Forecast/Cells/CompassCell.h"
 #include "Screens/Forecast/Cells/DailyTableViewCell.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
-#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/QiblaCell.h"
+#include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
+#include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Forecast/Cells/TimeTableViewCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
+#include "Screens/Reminders/PushManager.h"
 #include "Screens/Sheets/DailyPopupViewController.h"
 #include "Screens/Sheets/PresentationController.h"
-#include "Screens/Reminders/PushManager.h"
 
 namespace kestrova {
 
@@ -44,12 +47,6 @@ namespace {
 
 const QString openCountKey = QStringLiteral("openCount");
 const QString lastCityKey = QStringLiteral("LastChoosenCity");
-
-// The reuse identifiers of the forecast table whose rows have no cell of their own yet:
-// they show as a placeholder card.
-const QStringList rowIdentifiers = {
-    QStringLiteral("SunRiseSetWindCell"),
-};
 
 constexpr qreal topBarTop = 44;
 constexpr qreal topBarHeight = 40;
@@ -91,12 +88,15 @@ void MainViewController::loadView() {
     table->setAnchors(makeAnchors(0, 0, topBarTop + topBarHeight + 4, 0));
     table->setDataSource(this);
     table->setDelegate(this);
-    for (const QString& identifier : rowIdentifiers)
-        table->registerPrototype(identifier, [] { return new PlaceholderRowCell; });
-    // The storyboard's prototype cells.
-    table->registerPrototype(QStringLiteral("WeatherCell"), [] { return WeatherTableViewCell::fromPrototype(); });
+    // The storyboard's prototype cells; the section cards are registered as classes when
+    // the view has loaded, the air-quality row's nib too.
+    table->registerPrototype(QStringLiteral("WeatherCell"),
+                             [] { return WeatherTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("SunRiseSetWindCell"),
+                             [] { return SunRiseSetWindCell::prototype(); });
     table->registerPrototype(QStringLiteral("TimeCell"), [] { return TimeTableViewCell::fromPrototype(); });
-    table->registerPrototype(QStringLiteral("CitiesCell"), [] { return CitiesTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("CitiesCell"),
+                             [] { return CitiesTableViewCell::fromPrototype(); });
     table->registerPrototype(QStringLiteral("DailyCell"), [] { return DailyTableViewCell::fromPrototype(); });
     tableView = table;
 
@@ -149,9 +149,9 @@ void MainViewController::viewDidLoad() {
         1.0, false, [this](Timer*) { observeDidBecomeActive(); }, this);
     showLoader();
     setUpRefreshControl();
-    for (const QString& identifier : {QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
-                                      QStringLiteral("QiblaCell")})
-        tableView->registerClass<PlaceholderRowCell>(identifier);
+    tableView->registerClass<TemperatureRangesCell>(QStringLiteral("TemperatureRangesCell"));
+    tableView->registerClass<CompassCell>(QStringLiteral("CompassCell"));
+    tableView->registerClass<QiblaCell>(QStringLiteral("QiblaCell"));
     adHelper->setup(this, admobBannerView);
     PushManager::initPush();
     webManager->setDelegate(this);
@@ -385,8 +385,24 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
     if (!cell) return new TableViewCell;
-    // The record's type decides, in this order; a cell of another class comes back as it
-    // was dequeued.
+    // The record's type decides, in this order; each cell is configured only when it is of
+    // the class its record needs, and a cell of another class comes back as it was dequeued.
+    if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
+        if (auto* rangesCell = qobject_cast<TemperatureRangesCell*>(cell)) {
+            rangesCell->configure(ranges->days);
+            QPointer<MainViewController> self(this);
+            rangesCell->onDaySelected = [self](const DailyWeather& day) {
+                if (self) self->showDayDetail(day);
+            };
+        }
+        return cell;
+    }
+    if (row.is<QiblaPresentation>()) {
+        if (auto* qibla = qobject_cast<QiblaCell*>(cell)) qibla->configure(webManager->currentLocation());
+        return cell;
+    }
+    // The compass card runs by itself.
+    if (row.is<CompassPresentation>()) return cell;
     if (const auto* header = row.as<WeatherCellPresentation>()) {
         if (auto* headerCell = qobject_cast<WeatherTableViewCell*>(cell)) {
             WeatherCellPresentation shown = *header;
@@ -409,14 +425,21 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
         }
         return cell;
     }
+    if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
+        if (auto* sunCell = qobject_cast<SunRiseSetWindCell*>(cell)) {
+            sunCell->presentation = *sun;
+            sunCell->updateView();
+        }
+        return cell;
+    }
     if (row.is<CitiesTableViewCellPresentation>()) {
-        if (auto* strip = qobject_cast<CitiesTableViewCell*>(cell)) {
+        if (auto* cities = qobject_cast<CitiesTableViewCell*>(cell)) {
             // The list as stored now, not the row's older copy.
-            CitiesTableViewCellPresentation cities;
-            cities.cities = loadSavedCities();
-            strip->setPresentation(cities);
-            if (strip->collectionView) strip->collectionView->reloadData();
-            strip->setDelegate(this);
+            CitiesTableViewCellPresentation stored;
+            stored.cities = loadSavedCities();
+            cities->setPresentation(stored);
+            if (cities->collectionView) cities->collectionView->reloadData();
+            cities->setDelegate(this);
         }
         return cell;
     }
@@ -434,8 +457,6 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
         }
         return cell;
     }
-    if (auto* card = qobject_cast<PlaceholderRowCell*>(cell))
-        card->configure(row.identifier, PlaceholderRowCell::mainText(row, selectedCityName));
     return cell;
 }
 

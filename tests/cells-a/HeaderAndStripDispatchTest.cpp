@@ -169,13 +169,18 @@ TEST_F(HeaderAndStripDispatchTest, ABareItemRecordFillsTheDailyRowAndOtherCellsS
     EXPECT_EQ(daily->weatherMaxMinTempLbl->text(), QString("31°/18°"));
 
     // A header record on a strip cell, and a strip record on a header cell: not configured.
-    auto* strip = qobject_cast<TimeTableViewCell*>(cellAt(screen, 1));
+    // (A table of its own with the same prototypes, so that the cells are new.)
+    TableView fresh;
+    fresh.registerPrototype("TimeCell", [] { return TimeTableViewCell::fromPrototype(); });
+    fresh.registerPrototype("WeatherCell", [] { return WeatherTableViewCell::fromPrototype(); });
+    auto* strip = qobject_cast<TimeTableViewCell*>(screen->cellForRowAt(&fresh, IndexPath::forRow(1)));
     ASSERT_NE(strip, nullptr);
     EXPECT_FALSE(strip->presentation());
     EXPECT_EQ(strip->delegate(), nullptr);
-    auto* header = qobject_cast<WeatherTableViewCell*>(cellAt(screen, 2));
+    auto* header = qobject_cast<WeatherTableViewCell*>(screen->cellForRowAt(&fresh, IndexPath::forRow(2)));
     ASSERT_NE(header, nullptr);
     EXPECT_FALSE(header->presenttaion);
+    EXPECT_EQ(header->delegate(), nullptr);
 }
 
 }  // namespace

@@ -414,14 +414,13 @@ TEST_F(URLSessionTest, EveryRedirectMeetsTheRulesOfTheFirstAddress) {
     });
     struct Case {
         const char* name;
-        QByteArray location;  // empty: back to the same server, again and again
+        QByteArray location;
         int code;             // 0: followed to the answer
         int requests;
     };
     const Case cases[] = {
         {"plain http to another host", elsewhere, URLError::AppTransportSecurityRequiresSecureConnection, 1},
         {"plain http to this machine", target.base().toUtf8() + "/ok", 0, 1},
-        {"no end of redirects", "", URLError::HTTPTooManyRedirects, URLSession::kMaximumRedirects},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -359,7 +359,7 @@ void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion co
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    req.setMaximumRedirectsAllowed(URLSession::kMaximumRedirects);
+    req.setMaximumRedirectsAllowed(URLSession::kMaximumRedirects + 1);  // counted below; this is a backstop
     QNetworkReply* reply = t->manager->get(req);
     t->live.insert(reply);
 
@@ -386,9 +386,12 @@ void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion co
     deadline->start(timeoutMs(request.resourceTimeout));
 
     // Each redirect meets the rules of the first address.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, fail](const QUrl& target) {
+    auto redirects = std::make_shared<int>(0);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, fail, redirects](const QUrl& target) {
         if (const std::optional<int> refused = refusal(target))
             fail(*refused);
+        else if (++*redirects > URLSession::kMaximumRedirects)
+            fail(URLError::HTTPTooManyRedirects);
         else
             emit reply->redirectAllowed();
     });

@@ -55,6 +55,8 @@ URLError makeError(int code) {
             return {code, text("Could not connect to the server.")};
         case URLError::NetworkConnectionLost:
             return {code, text("The network connection was lost.")};
+        case URLError::HTTPTooManyRedirects:
+            return {code, text("The server redirected the request too many times.")};
         case URLError::NotConnectedToInternet:
             return {code, text("The Internet connection appears to be offline.")};
         case URLError::AppTransportSecurityRequiresSecureConnection:
@@ -90,9 +92,10 @@ URLError errorForReply(QNetworkReply::NetworkError error) {
         case QNetworkReply::BackgroundRequestNotAllowedError:
             return makeError(URLError::NotConnectedToInternet);
         case QNetworkReply::TooManyRedirectsError:
+            return makeError(URLError::HTTPTooManyRedirects);
+        // A redirect from https to plain http: refused for wanting a secure connection.
         case QNetworkReply::InsecureRedirectError:
-        case QNetworkReply::UnknownNetworkError:
-            return makeError(URLError::SecureConnectionFailed);
+            return makeError(URLError::AppTransportSecurityRequiresSecureConnection);
         default:
             return makeError(URLError::Unknown);
     }
@@ -234,6 +237,10 @@ void URLSession::setClockForTesting(std::function<QDateTime()> clock) {
 
 void URLSession::setTimeoutCapForTesting(double seconds) { timeoutCap.store(seconds); }
 
+URLError URLSession::transportError(int networkError) {
+    return errorForReply(static_cast<QNetworkReply::NetworkError>(networkError));
+}
+
 bool URLSession::isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
     QString h = host;
@@ -305,6 +312,10 @@ bool answerFromCache(SessionThread* t, const URLRequest& request, const DataTask
     std::unique_ptr<QIODevice> device(cache->data(key));
     if (!device) return false;
     const QByteArray body = device->readAll();
+    if (request.isCacheableAnswer && !request.isCacheableAnswer(body)) {
+        cache->remove(key);
+        return false;
+    }
     HTTPURLResponse response;
     response.url = request.url;
     response.statusCode = attributes.value(QNetworkRequest::HttpStatusCodeAttribute, 200).toInt();
@@ -396,9 +407,12 @@ void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion co
                              return;
                          }
                          const QByteArray body = reply->readAll();
-                         if (response &&
+                         // An answer that ended in an error (a body cut short) or that its
+                         // caller rejects is not kept, so the next request asks again.
+                         if (response && error == QNetworkReply::NoError &&
                              request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
-                             response->statusCode >= 200 && response->statusCode < 300)
+                             response->statusCode >= 200 && response->statusCode < 300 &&
+                             (!request.isCacheableAnswer || request.isCacheableAnswer(body)))
                              storeAnswer(t, request, *response, body);
                          completion(body, response, std::nullopt);
                      });

@@ -30,6 +30,10 @@ struct URLRequest {
     // With ReturnCacheDataElseLoad: a stored answer older than this many seconds is not
     // used (the server is asked and the new answer replaces it). Unset: any age.
     std::optional<int> maximumCacheAge;
+    // With ReturnCacheDataElseLoad: an answer whose body this rejects is not kept, and a
+    // kept one that it rejects is not used (the server is asked). Unset: every 2xx answer
+    // is kept. Runs on the session's thread.
+    std::function<bool(const QByteArray& body)> isCacheableAnswer;
 };
 
 // The HTTP part of an answer.
@@ -50,6 +54,7 @@ struct URLError {
         CannotFindHost = -1003,
         CannotConnectToHost = -1004,
         NetworkConnectionLost = -1005,
+        HTTPTooManyRedirects = -1007,
         NotConnectedToInternet = -1009,
         AppTransportSecurityRequiresSecureConnection = -1022,
         SecureConnectionFailed = -1200,
@@ -102,6 +107,9 @@ public:
     static void setTimeoutCapForTesting(double seconds);
 
     static bool isLoopbackHost(const QString& host);
+
+    // The fixed error a failed reply ends in, from Qt's QNetworkReply::NetworkError code.
+    static URLError transportError(int networkError);
 
 private:
     struct Impl;

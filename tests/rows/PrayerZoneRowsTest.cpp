@@ -4,6 +4,9 @@
 
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/UI/Label.h"
+#include "Screens/Forecast/Cells/PrayerTimeColors.h"
+#include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 #include "Screens/Forecast/MainViewControllerPresentation.h"
 
 using namespace kestrova;
@@ -83,6 +86,37 @@ TEST_F(PrayerZoneRowsTest, AModelWithoutAZoneKeepsTheDevicesClock) {
             EXPECT_FALSE(item.timeZone);
         }
     }
+}
+
+TEST_F(PrayerZoneRowsTest, AStripItemIsPassedOrUpcomingOnThePlacesClock) {
+    // 12:41 in Riyadh, 09:41 on a UTC device: Dhuhr at 11:51 has passed in Riyadh.
+    TimeZone::setCurrentForTesting(QStringLiteral("UTC"));
+    TimeCollectionViewCell::setClockForTesting([] { return Date{1718098860}; });
+    std::unique_ptr<TimeCollectionViewCell> cell(TimeCollectionViewCell::fromPrototype());
+    struct Case {
+        const char* time;
+        std::optional<QString> zone;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"11:51", QStringLiteral("Asia/Riyadh"), true},
+        {"15:14", QStringLiteral("Asia/Riyadh"), false},
+        {"11:51", std::nullopt, false},  // without a zone the device's clock decides, as before
+        {"03:34", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.time) + " " + c.zone.value_or("device").toStdString());
+        TimeCollectionCellPresentation item;
+        item.time = QString::fromLatin1(c.time);
+        item.prayTime = L("Dhuhr");
+        item.icon = "pray";
+        item.timeZone = c.zone;
+        cell->presentation = item;
+        cell->configure();
+        ASSERT_TRUE(cell->timeLbl);
+        EXPECT_EQ(cell->timeLbl->textColor(), c.passed ? prayerPassedColor() : prayerUpcomingColor());
+    }
+    TimeCollectionViewCell::setClockForTesting({});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Platform/Notifications/LocalNotifications.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
+#include "RenderToPng.h"
 #include "ScreenTestSupport.h"
 #include "Screens/Forecast/TemperatureRangesPresentation.h"
 
@@ -111,6 +112,28 @@ TEST_F(ForecastMendsTest, TheSpinnerStaysUnderTheReminderPickerAndUnderASheet) {
     while (container && container->parentWidget() != window()) container = container->parentWidget();
     ASSERT_NE(container, nullptr);
     EXPECT_LT(stackIndex(screen->view()), stackIndex(container));
+}
+
+TEST_F(ForecastMendsTest, TheReminderPickerDimsTheSpinnerInBothLanguages) {
+    QTemporaryDir out;
+    const QString dir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(language.toStdString());
+        UserDefaults::standard().setObject(QVariantList{language}, "AppleLanguages");
+        Localization::reload();
+        useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+        MainViewController* screen = launch();
+        ASSERT_NE(screen, nullptr);
+        screen->setAlarm();
+        screen->selectCity(city("Istanbul", 41.0082, 28.9784));
+        ASSERT_TRUE(screen->alarmHelper->timeV);
+        EXPECT_LT(stackIndex(screen->indicatorLoader), stackIndex(screen->alarmHelper->timeV));
+        uitest::flushLayout(5);
+        EXPECT_TRUE(uitest::renderToPng(window(), dir + "/spinner-under-picker-" + language + ".png", 1));
+        Application::shared().setDelegate(nullptr);
+        appDelegate.reset();
+        QTest::qWait(20);
+    }
 }
 
 TEST_F(ForecastMendsTest, TheLanguageSwitchesWithTheRebuildAndNotBefore) {

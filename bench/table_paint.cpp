@@ -174,8 +174,10 @@ BENCHMARK(BM_TableFullRepaint)
     ->Unit(benchmark::kMillisecond);
 
 // The temperature-ranges card configured for sixteen days and painted once, at 1x: what a
-// reload of that row costs. Goal: under 2 ms.
+// reload of that row costs. Goal: under 2 ms. Arg 0: both; 1: configuring and laying out
+// only; 2: painting the configured card only.
 void BM_RangesCardConfigureAndPaint(benchmark::State& state) {
+    const int mode = int(state.range(0));
     Window window;
     window.resize(Window::defaultWidth, 760);
     auto* cell = new TemperatureRangesCell;
@@ -195,12 +197,19 @@ void BM_RangesCardConfigureAndPaint(benchmark::State& state) {
         days.append(d);
     }
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    if (mode == 2) {
         cell->configure(days);
-        cell->layoutIfNeeded();
-        for (View* row : cell->stack->arrangedSubviews()) row->layoutIfNeeded();
-        window.render(&frame);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+    for (auto _ : state) {
+        if (mode != 2) {
+            cell->configure(days);
+            cell->layoutIfNeeded();
+            for (View* row : cell->stack->arrangedSubviews()) row->layoutIfNeeded();
+        }
+        if (mode != 1) window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
+        if (mode == 2) continue;
         // The rows of the last configuration go as they would between reloads.
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -209,7 +218,7 @@ void BM_RangesCardConfigureAndPaint(benchmark::State& state) {
     }
     state.counters["rows"] = double(cell->displayedDays.size());
 }
-BENCHMARK(BM_RangesCardConfigureAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RangesCardConfigureAndPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One animation frame of the sun and wind card: the turbine and the wind arrows step on
 // and the card repaints, at the screen's scale (arg: device-pixel ratio × 10). Goal: under

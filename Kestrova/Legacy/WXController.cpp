@@ -17,6 +17,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/LocalNotifications.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"
@@ -206,7 +207,13 @@ void WXController::viewDidLoad() {
     clothesLabel->setNumberOfLines(2);
     clothesLabel->setUserInteractionEnabled(false);
 
-    // Set-up continues: the location provider starts and the rating prompt may ask.
+    // Set-up continues: the day's range once the first answers may be in, the location
+    // provider, and the rating prompt.
+    QPointer<WXController> self(this);
+    for (int ms : {2000, 3000})
+        dispatchMainAfter(ms, [self] {
+            if (self) self->updateMinAndMaxTemp();
+        });
     webManager = new WebManager(this);
     PushManager::initPush();
     webManager->setDelegate(this);
@@ -569,6 +576,10 @@ void WXController::updateHConditionWithNewCondition(const QVariantList& conditio
 void WXController::updateDConditionWithNewCondition(const QVariantList& conditions) {
     dailyRows = WXCondition::fromVariantList(conditions);
     weathersDaily = dailyRows;
+    QPointer<WXController> self(this);
+    dispatchMainAfter(1000, [self] {
+        if (self) self->updateDailyPushes();
+    });
     tableView->reloadData();
 }
 
@@ -787,6 +798,39 @@ void WXController::selectAlarmTime() {
     if (timeV) timeV->removeFromSuperview();
     saveTime();
     if (dateLabel) dateLabel->setText(timeText());
+    updateDailyPushes();
+}
+
+QString WXController::reminderText(const WXCondition& day) {
+    return QStringLiteral("%1: %2, Max %3").arg(configured("Tomorrow"), day.conditionDescription.value_or(QString()),
+                                                degreesText(day.tempHigh) + QStringLiteral(", Min ") +
+                                                    degreesText(day.tempLow));
+}
+
+void WXController::updateDailyPushes() {
+    qDebug().noquote() << "update pishes ";
+    if (weathersDaily.isEmpty()) return;
+    LocalNotifications::cancelAllLocalNotifications();
+    if (weathersDaily.size() == 1) return;
+    const Calendar calendar = Calendar::current();
+    const int hour = alarmH % 12 + (alarmAM == 1 ? 12 : 0);
+    for (qsizetype i = 0; i + 1 < weathersDaily.size(); ++i) {
+        if (i == 0) updateMinAndMaxTemp();
+        const std::shared_ptr<WXCondition>& day = weathersDaily[i];
+        const std::shared_ptr<WXCondition>& next = weathersDaily[i + 1];
+        if (!day || !next) continue;
+        const std::optional<Date> fire =
+            calendar.dateBySettingTime(hour, alarmM, 0, day->date.value_or(Date{0}));
+        if (!fire) continue;
+        PushManager::scheduleLocalPush(reminderText(*next), *fire);
+    }
+}
+
+void WXController::updateMinAndMaxTemp() {
+    if (weathersDaily.isEmpty() || !weathersDaily.first()) return;
+    const WXCondition& today = *weathersDaily.first();
+    if (hiloLabel) hiloLabel->setText(degreesText(today.tempHigh) + QStringLiteral(" / ") + degreesText(today.tempLow));
+    qDebug().noquote() << "updateMinAndMaxTemp" << (hiloLabel ? hiloLabel->text() : QString());
 }
 
 int WXController::numberOfComponents(PickerView*) { return 3; }

@@ -138,6 +138,13 @@ public:
     void cancelAlarmTime();
     void selectAlarmTime();
     QString timeText() const;
+    // The daily reminders again from weathersDaily: one a day at the reminder time on each
+    // day but the last, telling the next day.
+    void updateDailyPushes();
+    // Today's range from weathersDaily into hiloLabel.
+    void updateMinAndMaxTemp();
+    // The reminder text of a day ("Tomorrow: <description>, Max 30°, Min 18°").
+    static QString reminderText(const WXCondition& day);
     int numberOfComponents(PickerView* pickerView) override;
     int numberOfRowsInComponent(PickerView* pickerView, int component) override;
     QString titleForRow(PickerView* pickerView, int row, int component) override;

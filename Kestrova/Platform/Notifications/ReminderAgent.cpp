@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDateTime>
 #include <QDebug>
+#include <QPointer>
 #include <QProcess>
 
 #include "Platform/Foundation/Bundle.h"
@@ -120,7 +121,9 @@ void ReminderAgent::finish(Outcome outcome) {
     }
     qInfo().noquote() << "reminder agent:" << describe(outcome);
     // Notifications just handed over are answered before the process may go.
-    notifier->whenIdle([this] { emit finished(); });
+    notifier->whenIdle([self = QPointer<ReminderAgent>(this)] {
+        if (self) emit self->finished();
+    });
 }
 
 std::optional<int> ReminderAgent::runIfAsked(int argc, char** argv) {

@@ -77,9 +77,13 @@ DeliveryPass takeDueReminders(ReminderStore& store, double now, const QTimeZone&
         pass.show = plan.show;
         for (const NotificationRequest& r : plan.show) c.delivered.append({r, now});
         c.pending = plan.later;
+        pass.changed = !plan.show.isEmpty() || !plan.dropped.isEmpty();
         takeLater(plan.later);
     });
-    if (!pass.written) pass.show.clear();
+    if (!pass.written) {
+        pass.show.clear();
+        pass.changed = false;
+    }
     return pass;
 }
 

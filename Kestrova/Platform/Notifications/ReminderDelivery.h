@@ -33,6 +33,7 @@ QString missedReminderTitle(double fireDate, const QTimeZone& zone);
 // the write succeeded.
 struct DeliveryPass {
     bool written = false;
+    bool changed = false;  // something was shown or dropped
     QList<NotificationRequest> show;
     int remaining = 0;                   // pending after the pass
     std::optional<double> nextFireDate;  // the earliest of them

@@ -150,7 +150,7 @@ int UserNotificationCenter::deliverDueRequests() {
         timer.start(lockedStoreRetryMilliseconds);
         return 0;
     }
-    if (autostart) autostart->sync(pass.remaining > 0);
+    if (autostart && pass.changed) autostart->sync(pass.remaining > 0);
     for (const NotificationRequest& r : pass.show) {
         if (notifier) notifier->notify(r);
         emit notificationDelivered(r);

@@ -131,6 +131,7 @@ void AnimationView::updateTimer() {
 
 void AnimationView::advance() {
     if (!animation) return;
+    const int shown = int(std::lround(frame));
     const double seconds = clock.restart() / 1000.0;
     const double last = std::max(0.0, double(animation->totalFrame() - 1));
     frame += direction * seconds * animation->frameRate() * std::abs(speed) * (speed < 0 ? -1 : 1);
@@ -152,7 +153,9 @@ void AnimationView::advance() {
                 return;
         }
     }
-    update();
+    // Only a new frame needs painting (a slow animation shows each frame for several
+    // ticks), and nothing of a fully transparent one shows.
+    if (int(std::lround(frame)) != shown && alpha() > 0) update();
 }
 
 QImage AnimationView::renderCurrentFrame(const QSize& pixels) const {

@@ -13,14 +13,9 @@ namespace kestrova {
 
 namespace {
 
+// A dial letter: the card's label at 15 points, centred on its place.
 Label* dialLetter(const QString& text) {
-    auto* label = new Label(text);
-    label->setTextColor(Qt::white);
-    std::optional<QFont> font = fontNamed(QString::fromLatin1(kAppFontName), 15);
-    if (font) font->setBold(true);
-    label->setFont(font.value_or(systemFont(15)));
-    label->setAdjustsFontSizeToFitWidth(true);
-    label->setMinimumScaleFactor(0.75);
+    Label* label = makeLabel(text, 15);
     label->setTextAlignment(TextAlignment::Center);
     return label;
 }

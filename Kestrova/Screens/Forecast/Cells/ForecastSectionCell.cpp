@@ -1,5 +1,6 @@
 #include "Screens/Forecast/Cells/ForecastSectionCell.h"
 
+#include <QHash>
 #include <QtGlobal>
 
 #include "Platform/Foundation/Fonts.h"
@@ -11,13 +12,17 @@ namespace kestrova {
 Label* makeLabel(const QString& text, qreal size) {
     auto* label = new Label(text);
     label->setTextColor(Qt::white);
-    std::optional<QFont> font = fontNamed(QString::fromLatin1(kAppFontName), size);
-    if (font) {
-        font->setBold(true);
-        label->setFont(*font);
-    } else {
-        label->setFont(systemFont(size));
+    // Looking a family up asks the font configuration each time, which costs more than the
+    // rest of a card's row; a font found once stays found. Main thread only, as labels are.
+    static QHash<qreal, QFont> found;
+    auto it = found.constFind(size);
+    if (it == found.constEnd()) {
+        if (std::optional<QFont> font = fontNamed(QString::fromLatin1(kAppFontName), size)) {
+            font->setBold(true);
+            it = found.insert(size, *font);
+        }
     }
+    label->setFont(it != found.constEnd() ? *it : systemFont(size));
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumScaleFactor(0.75);
     return label;

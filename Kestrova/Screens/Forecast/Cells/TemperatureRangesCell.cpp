@@ -1,5 +1,6 @@
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 
+#include <QHash>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,15 @@ Anchors fixedSize(std::optional<qreal> width, std::optional<qreal> height) {
     a.width = width;
     a.height = height;
     return a;
+}
+
+// The day icons as templates, each read once: a reload builds every row again.
+Image dayIcon(const QString& name) {
+    static QHash<QString, Image> icons;
+    auto it = icons.constFind(name);
+    if (it == icons.constEnd())
+        it = icons.insert(name, Image::named(name).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+    return *it;
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ void TemperatureRangesCell::configure(const QList<DailyWeather>& days) {
         Label* dayLabel = makeLabel(text, 13);
         dayLabel->setAnchors(fixedSize(65, std::nullopt));
         const QString iconName = day.weather ? day.weather->icon.value_or(QString()) : QString();
-        auto* icon = new ImageView(Image::named(iconName).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+        auto* icon = new ImageView(dayIcon(iconName));
         icon->setContentMode(ContentMode::ScaleAspectFit);
         icon->setTintColor(Qt::white);
         icon->setAnchors(fixedSize(28, 28));

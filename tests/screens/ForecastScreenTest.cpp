@@ -8,6 +8,7 @@
 #include "Platform/UI/RefreshControl.h"
 #include "ScreenTestSupport.h"
 #include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Search/SearchViewController.h"
 
 namespace kestrova::testing {
@@ -178,9 +179,12 @@ TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAsItWasWithPlainCellsPast
     std::unique_ptr<TableViewCell> past(screen->cellForRowAt(screen->tableView, IndexPath::forRow(8)));
     ASSERT_NE(past, nullptr);
     EXPECT_EQ(qobject_cast<PlaceholderRowCell*>(past.get()), nullptr);
-    TableViewCell* within = screen->cellForRowAt(screen->tableView, IndexPath::forRow(0));
-    ASSERT_NE(qobject_cast<PlaceholderRowCell*>(within), nullptr);
-    EXPECT_EQ(qobject_cast<PlaceholderRowCell*>(within)->shownIdentifier(), QString("WeatherCell"));
+    // Within them the emptied header: every placeholder.
+    auto* within =
+        qobject_cast<WeatherTableViewCell*>(screen->cellForRowAt(screen->tableView, IndexPath::forRow(0)));
+    ASSERT_NE(within, nullptr);
+    EXPECT_EQ(within->tempLbl->text(), QString("°"));
+    EXPECT_TRUE(within->nextPrayerLabel()->isHidden());
 }
 
 TEST_F(ForecastScreenTest, AnErrorWithATextIsShownInTheAlert) {

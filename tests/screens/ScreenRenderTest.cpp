@@ -25,21 +25,20 @@ TEST_P(ScreenRenderTest, TheFirstRefreshPaintsTheRowsOnTheNightSky) {
 
     const bool arabic = language == "ar";
     EXPECT_EQ(qApp->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-    // The rows on screen are cards of the rows' records, in the interface's direction.
+    // The rows on screen show the rows' records, in the interface's direction.
     const QList<TableViewCell*> cells = screen->tableView->visibleCells();
     ASSERT_FALSE(cells.isEmpty());
     int cards = 0;
     for (TableViewCell* cell : cells) {
-        // Every row on screen is a card; those not built yet show as placeholders.
-        if (screen->tableView->indexPathForCell(cell)) ++cards;
-        auto* card = qobject_cast<PlaceholderRowCell*>(cell);
-        if (!card) continue;
         const auto* row = screen->tableView->indexPathForCell(cell)
                               ? &screen->presentation.rows[screen->tableView->indexPathForCell(cell)->row]
                               : nullptr;
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(card->shownIdentifier(), row->identifier);
-        EXPECT_EQ(card->effectiveUserInterfaceLayoutDirection(),
+        ++cards;
+        if (auto* card = qobject_cast<PlaceholderRowCell*>(cell)) {
+            EXPECT_EQ(card->shownIdentifier(), row->identifier);
+        }
+        EXPECT_EQ(cell->effectiveUserInterfaceLayoutDirection(),
                   arabic ? LayoutDirection::RightToLeft : LayoutDirection::LeftToRight);
     }
     EXPECT_GE(cards, 3);

@@ -29,11 +29,14 @@
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
+#include "Screens/Forecast/Cells/DailyTableViewCell.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 #include "Screens/Forecast/Cells/PlaceholderRowCell.h"
 #include "Screens/Forecast/Cells/QiblaCell.h"
 #include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
+#include "Screens/Forecast/Cells/TimeTableViewCell.h"
+#include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Sheets/DailyPopupViewController.h"
 #include "Screens/Sheets/PresentationController.h"
 #include "Screens/Reminders/PushManager.h"
@@ -48,8 +51,10 @@ const QString lastCityKey = QStringLiteral("LastChoosenCity");
 // The reuse identifiers of the forecast table whose rows have no cell of their own yet:
 // they show as a placeholder card.
 const QStringList rowIdentifiers = {
-    QStringLiteral("WeatherCell"), QStringLiteral("SunRiseSetWindCell"), QStringLiteral("TimeCell"),
-    QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"), QStringLiteral("QiblaCell"),
+    QStringLiteral("SunRiseSetWindCell"),
+    QStringLiteral("TemperatureRangesCell"),
+    QStringLiteral("CompassCell"),
+    QStringLiteral("QiblaCell"),
 };
 
 constexpr qreal topBarTop = 44;
@@ -96,6 +101,10 @@ void MainViewController::loadView() {
         table->registerPrototype(identifier, [] { return new PlaceholderRowCell; });
     table->registerPrototype(QStringLiteral("SunRiseSetWindCell"), [] { return SunRiseSetWindCell::prototype(); });
     table->registerPrototype(QStringLiteral("CitiesCell"), [] { return CitiesTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("WeatherCell"),
+                             [] { return WeatherTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("TimeCell"), [] { return TimeTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("DailyCell"), [] { return DailyTableViewCell::fromPrototype(); });
     tableView = table;
 
     auto* bar = new StackView;
@@ -433,6 +442,35 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
         if (auto* sectionCell = qobject_cast<DailyWeatherTableViewCell*>(cell)) {
             sectionCell->presenter = *section;
             sectionCell->configure();
+        }
+        return cell;
+    }
+    if (const auto* record = row.as<WeatherCellPresentation>()) {
+        if (auto* header = qobject_cast<WeatherTableViewCell*>(cell)) {
+            WeatherCellPresentation shown = *record;
+            // A chosen city's own name instead of the service's.
+            if (!selectedCityName.isEmpty()) shown.locationName = selectedCityName;
+            header->setDelegate(this);
+            header->presenttaion = shown;
+            header->updateView();
+        }
+        return cell;
+    }
+    if (const auto* record = row.as<TimeTableCellPresentation>()) {
+        if (auto* strip = qobject_cast<TimeTableViewCell*>(cell)) {
+            strip->setDelegate(this);
+            strip->setCellType(indexPath.row == presentation.daysIndex     ? TimeTableType::daily
+                               : indexPath.row == presentation.prayerIndex ? TimeTableType::prayer
+                                                                           : TimeTableType::hourly);
+            strip->setPresentation(*record);
+            if (strip->collectionView) strip->collectionView->invalidateLayout();
+        }
+        return cell;
+    }
+    if (const auto* record = row.as<TimeCollectionCellPresentation>()) {
+        if (auto* day = qobject_cast<DailyTableViewCell*>(cell)) {
+            day->presentation = *record;
+            day->configure();
         }
         return cell;
     }

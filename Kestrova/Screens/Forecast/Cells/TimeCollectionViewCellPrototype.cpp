@@ -26,7 +26,7 @@ Label* makeLabel(View* content, qreal size, const Anchors& anchors) {
 TimeCollectionViewCell* TimeCollectionViewCell::fromPrototype() {
     auto* item = new TimeCollectionViewCell;
     View* content = item->contentView();
-    item->timeLbl = makeLabel(content, 12, makeAnchors(4, 4, 2, std::nullopt, std::nullopt, 22));
+    item->timeLbl = makeLabel(content, 11, makeAnchors(2, 2, 2, std::nullopt, std::nullopt, 22));
 
     auto* image = new ImageView;
     image->setContentMode(ContentMode::ScaleAspectFit);

@@ -13,7 +13,7 @@ namespace kestrova {
 TimeTableViewCell* TimeTableViewCell::fromPrototype() {
     auto* cell = new TimeTableViewCell(TableViewCellStyle::Default, QStringLiteral("TimeCell"));
     auto* card = new View;
-    card->setBackgroundColor(QColor::fromRgbF(0.95f, 0.96f, 0.98f, 0.94f));
+    card->setBackgroundColor(QColor::fromRgbF(0.84f, 0.87f, 0.93f, 0.96f));
     cell->contentView()->addSubview(card);
     card->setAnchors(makeAnchors(12, 12, 8, 0));
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
+#include <tuple>
 
 #include "Platform/Foundation/Fonts.h"
 #include "Platform/UI/ImageView.h"
@@ -16,6 +18,8 @@
 #include "Platform/UI/AnimationView.h"
 #include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
+#include "Screens/Forecast/Cells/TimeTableViewCell.h"
+#include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 
 using namespace kestrova;
 
@@ -255,6 +259,112 @@ void BM_WindAnimationsFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindAnimationsFrame)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The header card and both strips configured as the screen does at each dequeue and
+// painted once at 1x: what a reload of the top of the screen costs. Goal: under 4 ms (one
+// frame at 240 Hz).
+void BM_HeaderAndStripsConfigureAndPaint(benchmark::State& state) {
+    Window window;
+    window.resize(Window::defaultWidth, 700);
+    WeatherTableViewCell* header = WeatherTableViewCell::fromPrototype();
+    TimeTableViewCell* hourly = TimeTableViewCell::fromPrototype();
+    TimeTableViewCell* prayers = TimeTableViewCell::fromPrototype();
+    qreal y = 0;
+    for (TableViewCell* cell : {static_cast<TableViewCell*>(header), static_cast<TableViewCell*>(hourly),
+                                static_cast<TableViewCell*>(prayers)}) {
+        cell->awakeFromNib();
+        window.addSubview(cell);
+        const qreal h = cell == header ? 290 : cell->sizeThatFits(QSizeF(Window::defaultWidth, 0)).height();
+        cell->setFrame(QRectF(0, y, Window::defaultWidth, h));
+        y += h;
+    }
+    window.show();
+    WeatherCellPresentation top;
+    top.locationName = QStringLiteral("Riyadh");
+    top.temp = 21.6f;
+    top.tempMin = 12.4f;
+    top.tempMax = 25.6f;
+    top.description = QStringLiteral("few clouds");
+    top.icon = QStringLiteral("02d");
+    top.date = QStringLiteral("3:05 PM  \u2022  16 Dec 2026");
+    top.feelsTemp = 19.5f;
+    top.nextPrayer = QStringLiteral("Next prayer: Asr \u2022 3:12 PM");
+    TimeTableCellPresentation hours;
+    hours.title = QStringLiteral("24 Hourly Forecast");
+    QList<TimeCollectionCellPresentation> hourItems;
+    for (int i = 0; i < 24; ++i) {
+        TimeCollectionCellPresentation item;
+        item.time = QStringLiteral("%1 PM").arg(i % 12 + 1);
+        item.icon = QStringLiteral("10d");
+        item.temp = 20.0f + i % 7;
+        hourItems.append(item);
+    }
+    hours.sections = hourItems;
+    TimeTableCellPresentation times;
+    times.title = QStringLiteral("Prayer Times  \u0627\u0644\u062B\u0644\u0627\u062B\u0627\u0621,05,1445\nMuslim World League");
+    QList<TimeCollectionCellPresentation> prayerItems;
+    for (const char* clock : {"05:12", "06:36", "11:48", "14:50", "17:02", "18:32"}) {
+        TimeCollectionCellPresentation item;
+        item.prayTime = QStringLiteral("Fajr");
+        item.time = QString::fromLatin1(clock);
+        item.icon = QStringLiteral("pray");
+        prayerItems.append(item);
+    }
+    times.sections = prayerItems;
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        header->presenttaion = top;
+        header->updateView();
+        for (auto [strip, kind, record] : {std::tuple{hourly, TimeTableType::hourly, &hours},
+                                           std::tuple{prayers, TimeTableType::prayer, &times}}) {
+            strip->setCellType(kind);
+            strip->setPresentation(*record);
+            strip->collectionView->invalidateLayout();
+            strip->layoutIfNeeded();
+            strip->collectionView->ensureLayout();
+        }
+        header->layoutIfNeeded();
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        // The replaced icon animations go as they would between reloads.
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HeaderAndStripsConfigureAndPaint)->Unit(benchmark::kMillisecond);
+
+// One animation frame of the header's icon: the animation steps on and its holder
+// repaints, at the screen's scale (arg: device-pixel ratio × 10). Goal: under 1 ms in Release.
+void BM_HeaderIconFrame(benchmark::State& state) {
+    const qreal dpr = state.range(0) / 10.0;
+    Window window;
+    window.resize(Window::defaultWidth, 290);
+    WeatherTableViewCell* header = WeatherTableViewCell::fromPrototype();
+    header->awakeFromNib();
+    window.addSubview(header);
+    header->setFrame(QRectF(0, 0, Window::defaultWidth, 290));
+    window.show();
+    WeatherCellPresentation top;
+    top.icon = QStringLiteral("10d");
+    header->presenttaion = top;
+    header->updateView();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    View* holder = header->iconImageView;
+    AnimationView* icon = header->weatherIcon;
+    QImage frame(holder->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(dpr);
+    double f = 0;
+    for (auto _ : state) {
+        f += 1;
+        icon->setCurrentFrame(std::fmod(f, std::max(1, icon->totalFrames())));
+        holder->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["frames"] = icon->totalFrames();
+}
+BENCHMARK(BM_HeaderIconFrame)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -87,8 +87,9 @@ void ElevationHelper::fetchElevation(const CLLocation& location) {
     qDebug().noquote() << "elevation get new location";
     const std::optional<QString> requestedKey = cacheKey(c);
     URLSession::shared().dataTask(
-        URLRequest(url, 60), [requestedKey](std::optional<QByteArray> data, std::optional<HTTPURLResponse>,
-                                            std::optional<URLError> error) {
+        URLRequest(url, 60).limitedTo(URLRequest::smallAnswerLimit),
+        [requestedKey](std::optional<QByteArray> data, std::optional<HTTPURLResponse>,
+                       std::optional<URLError> error) {
             dispatchMain([requestedKey, data, error] {
                 isFetching = false;
                 if (error || !data) return;

@@ -132,27 +132,28 @@ void NetworkHelper::getPrayerTimes(const CLLocation& location, const NetworkSett
         session().perform([completion] { completion(true, std::nullopt, std::nullopt); });
         return;
     }
-    session().dataTask(URLRequest(url, 60), [completion](std::optional<QByteArray> data,
-                                                         std::optional<HTTPURLResponse> response,
-                                                         std::optional<URLError> error) {
-        if (error) {
-            completion(true, Error::fromURLError(*error), std::nullopt);
-            return;
-        }
-        if (!data || data->isEmpty()) {
-            completion(true, std::nullopt, std::nullopt);
-            return;
-        }
-        // An error answer ("data" is then a message text) has no timings: no model, so the
-        // forecast leaves the prayer times out rather than showing empty ones.
-        const JSON body = JSON::parse(*data);
-        const bool okStatus = !response || (response->statusCode >= 200 && response->statusCode <= 299);
-        if (!okStatus || !body["data"].isObject()) {
-            completion(true, std::nullopt, std::nullopt);
-            return;
-        }
-        completion(true, std::nullopt, PrayerTimesModel(std::optional<JSON>(body["data"])));
-    });
+    const URLRequest req = URLRequest(url, 60).limitedTo(URLRequest::smallAnswerLimit);
+    session().dataTask(
+        req, [completion](std::optional<QByteArray> data, std::optional<HTTPURLResponse> response,
+                          std::optional<URLError> error) {
+            if (error) {
+                completion(true, Error::fromURLError(*error), std::nullopt);
+                return;
+            }
+            if (!data || data->isEmpty()) {
+                completion(true, std::nullopt, std::nullopt);
+                return;
+            }
+            // An error answer ("data" is then a message text) has no timings: no model, so the
+            // forecast leaves the prayer times out rather than showing empty ones.
+            const JSON body = JSON::parse(*data);
+            const bool okStatus = !response || (response->statusCode >= 200 && response->statusCode <= 299);
+            if (!okStatus || !body["data"].isObject()) {
+                completion(true, std::nullopt, std::nullopt);
+                return;
+            }
+            completion(true, std::nullopt, PrayerTimesModel(std::optional<JSON>(body["data"])));
+        });
 }
 
 void NetworkHelper::getPollution(const CLLocation& location, bool useSecondKey,

@@ -138,13 +138,18 @@ TEST_F(ReminderAgentTest, AnUnreadableStoreIsKeptAsideAndTheAgentExitsCleanly) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(body);
         file.close();
-        QFile::remove(storePath() + ".corrupt");
+        const QDir folder = QFileInfo(storePath()).absoluteDir();
+        for (const QString& name : folder.entryList({"reminders.json.corrupt-*"}, QDir::Files))
+            QFile::remove(folder.filePath(name));
 
         QProcess* agent = startAgent();
         QTRY_VERIFY_WITH_TIMEOUT(ended(agent), cap);
         EXPECT_EQ(agent->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(agent->exitCode(), 0);
-        QFile aside(storePath() + ".corrupt");
+        // Kept under a name of its own: "reminders.json.corrupt-<UTC time>".
+        const QStringList kept = folder.entryList({"reminders.json.corrupt-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << body.constData();
+        QFile aside(folder.filePath(kept.first()));
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << body.constData();
         EXPECT_EQ(aside.readAll(), body);
     }

@@ -87,6 +87,21 @@ TEST_F(BundleTest, BrokenKeyFileIsIgnoredWithoutShowingItsContent) {
     EXPECT_FALSE(messages.join('\n').contains("test-id-broken"));
 }
 
+// A raw NUL inside a text of the key file would abort the property-list library: the file
+// reads as unreadable, its keys are left out and the bundle still comes up.
+TEST_F(BundleTest, KeyFileWithANulReadsAsUnreadable) {
+    QFile fixture(KESTROVA_FIXTURES_DIR "/plist/nul-in-xml-text.plist");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fixture.readAll();
+    writeKeys(bytes);
+    Bundle::setInfoDictionaryForTesting(nullptr);
+    EXPECT_EQ(Bundle::main().stringForInfoDictionaryKey("WeatherID"), "");
+    EXPECT_EQ(Bundle::main().bundleIdentifier(), "com.kestrova.weather");
+    QFile kept(keysPath);  // the user's own file is left as it was
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+}
+
 TEST_F(BundleTest, TestingDictionaryReplacesTheMergedOne) {
     const QVariantMap fake{{"WeatherID", "test-id-1"}};
     Bundle::setInfoDictionaryForTesting(&fake);

@@ -139,6 +139,12 @@ TEST_F(UserDefaultsFile, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         good.left(good.size() / 2),  // a binary list cut short
         QByteArray(),                // an empty file
         R"(<?xml version="1.0"?><plist version="1.0"><array><integer>1</integer></array></plist>)",
+        // A NUL inside a text or a key: the property-list library would abort on them.
+        readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-text.plist"),
+        readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-key.plist"),
+        readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-ascii-text.plist"),
+        readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-xml-text.plist"),
+        readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-xml-key.plist"),
     };
     for (const QByteArray& bytes : broken) {
         QDir(dir.path()).removeRecursively();

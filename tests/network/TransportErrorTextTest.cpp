@@ -87,12 +87,12 @@ TEST_F(TransportErrorTextTest, ARedirectLoopEndsInTheRedirectTextInBothLanguages
         ASSERT_TRUE(error->has_value());
         const URLError& e = **error;
         EXPECT_EQ(e.code, URLError::HTTPTooManyRedirects);
-        EXPECT_EQ(e.localizedDescription, L("The server redirected the request too many times."));
+        EXPECT_EQ(e.localizedDescription, L("too many HTTP redirects"));
         EXPECT_NE(e.localizedDescription, L(sslText));
         EXPECT_FALSE(e.localizedDescription.contains(weatherKey));
         EXPECT_FALSE(e.localizedDescription.contains(QStringLiteral("127.0.0.1")));
         if (language == QLatin1String("ar")) {
-            EXPECT_EQ(e.localizedDescription, QStringLiteral("أعاد الخادم توجيه الطلب مرات كثيرة جدًا."));
+            EXPECT_EQ(e.localizedDescription, QStringLiteral("عدد كبير جدًا من عمليات إعادة التوجيه"));
         }
     }
     UserDefaults::standard().removeObject("AppleLanguages");

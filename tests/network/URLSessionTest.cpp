@@ -7,6 +7,8 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include "NetworkFixture.h"
@@ -288,7 +290,9 @@ TEST_F(URLSessionTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
         });
     });
     ASSERT_TRUE(tls.listen(QHostAddress::LocalHost, 0));
-    const QUrl url(QStringLiteral("https://127.0.0.1:%1/data/2.5/weather?APPID=%2").arg(tls.serverPort()).arg(weatherKey));
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/data/2.5/weather?APPID=%2")
+                       .arg(tls.serverPort())
+                       .arg(weatherKey));
     const Result r = run(URLSession::shared(), URLRequest(url, 5));
     ASSERT_TRUE(r.done);
     EXPECT_GE(handshakes, 1);
@@ -296,6 +300,153 @@ TEST_F(URLSessionTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
     EXPECT_EQ(r.error->code, URLError::ServerCertificateUntrusted);
     EXPECT_FALSE(r.data);
     EXPECT_EQ(requests, 0);  // nothing, key included, went over the untrusted connection
+}
+
+// A loopback server whose answers the test writes: the handler gets the socket once a
+// request's head has arrived, with the request's path.
+class ScriptedServer {
+public:
+    using Handler = std::function<void(QTcpSocket*, const QByteArray& path)>;
+    explicit ScriptedServer(Handler h) : handler(std::move(h)) {
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                auto head = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, head] {
+                    head->append(socket->readAll());
+                    if (!head->contains("\r\n\r\n")) return;
+                    ++requests;
+                    const QByteArray path = head->split(' ').value(1);
+                    head->clear();
+                    handler(socket, path);
+                });
+            }
+        });
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+    int requests = 0;
+
+private:
+    Handler handler;
+    QTcpServer server;
+};
+
+QByteArray head(int status, const QByteArray& extra) {
+    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nConnection: close\r\n" + extra + "\r\n";
+}
+
+// Deflate data (what Content-Encoding: deflate carries) of that many spaces.
+QByteArray deflatedSpaces(qsizetype count) { return qCompress(QByteArray(count, ' '), 9).mid(4); }
+
+TEST_F(URLSessionTest, AnswerLongerThanItsLimitFailsAndIsNotCached) {
+    const qint64 big = URLRequest::defaultAnswerLimit;
+    struct Case {
+        const char* name;
+        qint64 limit;
+        QByteArray answer;
+        bool fails;
+    };
+    const QByteArray json = "{\"name\":\"Riyadh\"}";
+    const Case cases[] = {
+        {"3 MiB with its length", big, head(200, "Content-Length: 3145728\r\n") + QByteArray(3 << 20, ' '),
+         true},
+        {"3 MiB without a length", big, head(200, "") + QByteArray(3 << 20, ' '), true},
+        {"deflate inflating to 3 MiB", big,
+         head(200, "Content-Encoding: deflate\r\nContent-Length: " +
+                       QByteArray::number(deflatedSpaces(3 << 20).size()) + "\r\n") +
+             deflatedSpaces(3 << 20),
+         true},
+        {"600 KiB for a small answer", URLRequest::smallAnswerLimit,
+         head(200, "") + QByteArray(600 << 10, ' '), true},
+        {"an error page of 3 MiB", big, head(500, "") + QByteArray(3 << 20, ' '), true},
+        {"exactly the limit", big, head(200, "") + json + QByteArray(big - json.size(), ' '), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        URLSession::shared().removeAllCachedResponses();
+        bool small = false;
+        ScriptedServer scripted([&](QTcpSocket* socket, const QByteArray&) {
+            socket->write(small ? head(200, "Content-Length: " + QByteArray::number(json.size()) + "\r\n") +
+                                      json
+                                : c.answer);
+            socket->disconnectFromHost();
+        });
+        URLRequest request(QUrl(scripted.base() + "/data/2.5/weather?APPID=" + weatherKey), 60,
+                           URLRequest::CachePolicy::ReturnCacheDataElseLoad);
+        request.maximumAnswerSize = c.limit;
+        const Result r = run(URLSession::shared(), request);
+        ASSERT_TRUE(r.done);
+        EXPECT_EQ(r.calls, 1);
+        if (!c.fails) {
+            EXPECT_FALSE(r.error);
+            ASSERT_TRUE(r.data);
+            EXPECT_EQ(r.data->size(), big);
+            continue;
+        }
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->code, URLError::DataLengthExceedsMaximum);
+        EXPECT_FALSE(r.data);
+        // Nothing was kept: the next request asks the server again.
+        small = true;
+        const Result again = run(URLSession::shared(), request);
+        EXPECT_EQ(scripted.requests, 2);
+        ASSERT_TRUE(again.data);
+        EXPECT_EQ(*again.data, json);
+    }
+}
+
+TEST_F(URLSessionTest, ABodyThatTricklesInForeverHitsTheDeadline) {
+    server.setFailure(SampleServices::Endpoint::Weather, SampleServices::Failure::Drip);
+    // Every drop comes well within the inactivity timeout; only the deadline can end it.
+    URLSession::setTimeoutCapForTesting(1.0);
+    const Result r = run(URLSession::shared(), URLRequest(weatherURL(), 60));
+    ASSERT_TRUE(r.done);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->code, URLError::TimedOut);
+    EXPECT_FALSE(r.data);
+}
+
+TEST_F(URLSessionTest, EveryRedirectMeetsTheRulesOfTheFirstAddress) {
+    const QByteArray elsewhere = "http://weather.example.com/data/2.5/weather?APPID=" + weatherKey.toUtf8();
+    ScriptedServer target([](QTcpSocket* socket, const QByteArray&) {
+        socket->write(head(200, "Content-Length: 2\r\n") + "{}");
+        socket->disconnectFromHost();
+    });
+    struct Case {
+        const char* name;
+        QByteArray location;
+        int code;             // 0: followed to the answer
+        int requests;
+    };
+    const Case cases[] = {
+        {"plain http to another host", elsewhere, URLError::AppTransportSecurityRequiresSecureConnection, 1},
+        {"plain http to this machine", target.base().toUtf8() + "/ok", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer redirecting([&](QTcpSocket* socket, const QByteArray& path) {
+            const QByteArray to = c.location.isEmpty() ? path : c.location;
+            socket->write(head(302, "Location: " + to + "\r\nContent-Length: 0\r\n"));
+            socket->disconnectFromHost();
+        });
+        const int before = target.requests;
+        const Result r =
+            run(URLSession::shared(), URLRequest(QUrl(redirecting.base() + "/data/2.5/weather")));
+        ASSERT_TRUE(r.done);
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_EQ(redirecting.requests, c.requests);
+        if (c.code == 0) {
+            EXPECT_FALSE(r.error);
+            ASSERT_TRUE(r.data);
+            EXPECT_EQ(*r.data, "{}");
+            EXPECT_EQ(target.requests, before + 1);
+            continue;
+        }
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->code, c.code);
+        EXPECT_FALSE(r.data);
+        EXPECT_FALSE(r.error->localizedDescription.contains(weatherKey));
+    }
 }
 
 TEST_F(URLSessionTest, LoopbackHosts) {

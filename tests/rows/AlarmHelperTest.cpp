@@ -332,6 +332,22 @@ TEST_F(AlarmHelperTest, EveningReminderKeepsItsClockTimeAcrossADaylightSavingCha
     EXPECT_EQ(list[0].first, double(QDateTime(QDate(2024, 3, 11), QTime(0, 0), Qt::UTC).toSecsSinceEpoch()));
 }
 
+// A hostile daily answer of thousands of days gives reminders for the 16 days a user can
+// see, not one per day of the list.
+TEST_F(AlarmHelperTest, ALongDailyListSchedulesTheSixteenDaysAUserCanSee) {
+    QList<DailyWeather> days;
+    for (int i = 0; i < 5000; ++i) days.append(day(1709553600 + qint64(i) * 86400, "clear sky", 30, 20));
+    for (qint64 am : {0, 1}) {
+        SCOPED_TRACE(am);
+        hold(7, 0, am);
+        helper.scheduleAlarms(days);
+        const auto list = pending();
+        // In the evening the first day is told the day before the second, so one fewer.
+        ASSERT_EQ(list.size(), am == 1 ? 15 : 16);
+        EXPECT_LT(list.last().first, riyadh(2024, 3, 21, 0, 0));
+    }
+}
+
 TEST_F(AlarmHelperTest, InitPushShowsMissedRemindersAndCancelsTheRest) {
     center->add({"", now + 100, "UTC", "", "old", "", "", 0});
     center->add({"", now - 3600, "UTC", "", "missed while closed", "", "", 0});

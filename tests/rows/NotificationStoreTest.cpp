@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSignalSpy>
@@ -176,7 +177,7 @@ TEST_F(NotificationStoreTest, UnreadableStoreIsSetAsideAndReplaced) {
 
     auto center = makeCenter();
     EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
-    EXPECT_TRUE(QFile::exists(path() + ".corrupt"));
+    EXPECT_EQ(QDir(dir.filePath("Kestrova")).entryList({"reminders.json.corrupt-*"}, QDir::Files).size(), 1);
     EXPECT_TRUE(center->add(reminder("fresh", now + 5)));
     EXPECT_EQ(makeCenter()->pendingNotificationRequests().size(), 1);
 }

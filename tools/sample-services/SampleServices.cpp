@@ -1,6 +1,5 @@
 #include "SampleServices.h"
 
-#include <cctype>
 #include <httplib.h>
 
 #include <QDateTime>
@@ -10,6 +9,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -491,6 +491,19 @@ void SampleServices::Impl::answer(Endpoint e, const httplib::Request& req, httpl
             break;
     }
     if (failure == Failure::TruncatedBody) body.resize(body.size() / 2);
+    if (failure == Failure::Oversized && body.size() < 3 * 1024 * 1024)
+        body.append(3 * 1024 * 1024 - body.size(), ' ');
+    if (failure == Failure::Drip) {
+        res.set_content_provider(
+            body.size(), json, [this, body](size_t offset, size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(mutex);
+                if (stopped.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping; }))
+                    return false;
+                lock.unlock();
+                return sink.write(body.data() + offset, 1);
+            });
+        return;
+    }
     res.set_content(body, json);
 }
 

@@ -37,6 +37,8 @@ public:
         EmptyBody,      // HTTP 200 with no body
         TruncatedBody,  // HTTP 200 with the answer cut in half
         EmptyList,      // the usual answer with an empty "list" ("predictions", "results")
+        Oversized,      // HTTP 200 with the usual answer followed by spaces to 3 MiB
+        Drip,           // HTTP 200 with the usual answer, one byte every 200 ms
     };
 
     SampleServices();

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -13,9 +14,74 @@ namespace {
 
 // The plain libplist nodes, not libplist++'s wrappers: in this version those leak and
 // come up with empty nested arrays after a parse.
-QVariant toVariant(plist_t node);
+QVariant toVariant(plist_t node, int depth);
 
-QVariantMap toMap(plist_t dict) {
+// Deeper nesting than this is no settings file of ours; the walk is recursive.
+constexpr int kMaxDepth = 64;
+
+// The library's text getters assert that a text holds no NUL, which aborts the process on
+// a file that has one (written by something else, or damaged). Such a file is refused before
+// its nodes are read: every text object of a binary list, and the raw bytes of an XML one.
+quint64 bigEndian(const char* p, int size) {
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i) value = (value << 8) | quint8(p[i]);
+    return value;
+}
+
+bool binaryTextsHoldNoNul(const QByteArray& bytes) {
+    const qsizetype size = bytes.size();
+    if (size < 8 + 32) return false;
+    const char* data = bytes.constData();
+    const char* trailer = data + size - 32;
+    const int offsetSize = quint8(trailer[6]);
+    const quint64 objects = bigEndian(trailer + 8, 8);
+    const quint64 tableAt = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || tableAt >= quint64(size) || objects > quint64(size) ||
+        objects * quint64(offsetSize) > quint64(size) - tableAt)
+        return false;
+    // Objects of a list written by a sane writer never overlap, so the texts add up to at
+    // most the file; a list whose offsets make them add up to much more is refused.
+    quint64 scanned = 0;
+    for (quint64 i = 0; i < objects; ++i) {
+        const quint64 at = bigEndian(data + tableAt + i * quint64(offsetSize), offsetSize);
+        if (at >= quint64(size)) return false;
+        const quint8 marker = quint8(data[at]);
+        const int kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6 && kind != 0x7) continue;  // ASCII, UTF-16, UTF-8 text
+        quint64 count = marker & 0x0F;
+        quint64 start = at + 1;
+        if (count == 0x0F) {  // the length follows as an integer object
+            if (start >= quint64(size) || (quint8(data[start]) >> 4) != 0x1) return false;
+            const int width = 1 << (quint8(data[start]) & 0x0F);
+            if (width > 8 || start + 1 + quint64(width) > quint64(size)) return false;
+            count = bigEndian(data + start + 1, width);
+            start += 1 + quint64(width);
+        }
+        const quint64 unit = kind == 0x6 ? 2 : 1;
+        if (count > quint64(size) || start + count * unit > quint64(size)) return false;
+        scanned += count * unit;
+        if (scanned > 4 * quint64(size)) return false;
+        if (unit == 1) {
+            if (std::memchr(data + start, 0, count)) return false;
+        } else {
+            for (quint64 k = 0; k < count; ++k)
+                if (data[start + 2 * k] == 0 && data[start + 2 * k + 1] == 0) return false;
+        }
+    }
+    return true;
+}
+
+// A text node's bytes, or nothing when they hold a NUL (read without the asserting getter).
+std::optional<QString> textOf(plist_t node) {
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    if (!text) return QString();
+    if (length > uint64_t(std::numeric_limits<qsizetype>::max()) || std::memchr(text, 0, length))
+        return std::nullopt;
+    return QString::fromUtf8(text, qsizetype(length));
+}
+
+QVariantMap toMap(plist_t dict, int depth) {
     QVariantMap map;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(dict, &it);
@@ -25,7 +91,7 @@ QVariantMap toMap(plist_t dict) {
         plist_t value = nullptr;
         plist_dict_next_item(dict, it, &key, &value);
         if (!key) break;
-        QVariant converted = toVariant(value);
+        QVariant converted = toVariant(value, depth + 1);
         if (converted.isValid()) map.insert(QString::fromUtf8(key), converted);
         free(key);
     }
@@ -33,8 +99,8 @@ QVariantMap toMap(plist_t dict) {
     return map;
 }
 
-QVariant toVariant(plist_t node) {
-    if (!node) return {};
+QVariant toVariant(plist_t node, int depth) {
+    if (!node || depth > kMaxDepth) return {};
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             uint8_t value = 0;
@@ -53,11 +119,8 @@ QVariant toVariant(plist_t node) {
             return value;
         }
         case PLIST_STRING: {
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            QString text = QString::fromUtf8(value ? value : "");
-            free(value);
-            return text;
+            std::optional<QString> text = textOf(node);
+            return text ? QVariant(*text) : QVariant();
         }
         case PLIST_DATA: {
             char* value = nullptr;
@@ -71,13 +134,13 @@ QVariant toVariant(plist_t node) {
             QVariantList list;
             const uint32_t size = plist_array_get_size(node);
             for (uint32_t i = 0; i < size; ++i) {
-                QVariant value = toVariant(plist_array_get_item(node, i));
+                QVariant value = toVariant(plist_array_get_item(node, i), depth + 1);
                 if (value.isValid()) list.append(value);
             }
             return list;
         }
         case PLIST_DICT:
-            return toMap(node);
+            return toMap(node, depth);
         default:
             return {};
     }
@@ -188,13 +251,16 @@ std::optional<QVariantMap> parseDictionary(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > std::numeric_limits<int32_t>::max()) return std::nullopt;
     plist_t parsed = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());
-    if (bytes.startsWith("bplist00"))
+    if (bytes.startsWith("bplist")) {
+        if (!bytes.startsWith("bplist00") || !binaryTextsHoldNoNul(bytes)) return std::nullopt;
         plist_from_bin(bytes.constData(), length, &parsed);
-    else
+    } else {
+        if (bytes.contains('\0')) return std::nullopt;
         plist_from_xml(bytes.constData(), length, &parsed);
+    }
     PlistPtr root(parsed);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
-    return toMap(root.get());
+    return toMap(root.get(), 0);
 }
 
 QByteArray serialize(const QVariantMap& dictionary, Format format) {

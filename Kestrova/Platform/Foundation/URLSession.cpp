@@ -55,10 +55,12 @@ URLError makeError(int code) {
             return {code, text("Could not connect to the server.")};
         case URLError::NetworkConnectionLost:
             return {code, text("The network connection was lost.")};
-        case URLError::HTTPTooManyRedirects:
-            return {code, text("The server redirected the request too many times.")};
         case URLError::NotConnectedToInternet:
             return {code, text("The Internet connection appears to be offline.")};
+        case URLError::HTTPTooManyRedirects:
+            return {code, text("too many HTTP redirects")};
+        case URLError::DataLengthExceedsMaximum:
+            return {code, text("resource exceeds maximum size")};
         case URLError::AppTransportSecurityRequiresSecureConnection:
             return {code, text("The resource could not be loaded because the App Transport Security policy "
                                "requires the use of a secure connection.")};
@@ -128,7 +130,8 @@ protected:
     void run() override {
         QObject ctx;
         QNetworkAccessManager nam;
-        nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        // Every redirect is checked against the same rules as the first address (loadTask).
+        nam.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
         std::unique_ptr<QNetworkDiskCache> diskCache;
         if (!cacheDirectory.isEmpty()) {
             diskCache = std::make_unique<QNetworkDiskCache>();
@@ -272,21 +275,22 @@ namespace {
 bool answerFromCache(SessionThread* t, const URLRequest& request, const DataTaskCompletion& completion);
 void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion);
 
-void runTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion) {
-    const QUrl& url = request.url;
-    if (!url.isValid() || url.host().isEmpty()) {
-        completion(std::nullopt, std::nullopt, makeError(URLError::BadURL));
-        return;
-    }
+// The error code of an address no request (or redirect) may go to: only https, and plain
+// http to this machine.
+std::optional<int> refusal(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) return URLError::BadURL;
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http")) {
-        if (!URLSession::isLoopbackHost(url.host())) {
-            completion(std::nullopt, std::nullopt,
-                       makeError(URLError::AppTransportSecurityRequiresSecureConnection));
-            return;
-        }
-    } else if (scheme != QLatin1String("https")) {
-        completion(std::nullopt, std::nullopt, makeError(URLError::UnsupportedURL));
+    if (scheme == QLatin1String("http"))
+        return URLSession::isLoopbackHost(url.host())
+                   ? std::nullopt
+                   : std::optional<int>(URLError::AppTransportSecurityRequiresSecureConnection);
+    if (scheme != QLatin1String("https")) return URLError::UnsupportedURL;
+    return std::nullopt;
+}
+
+void runTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion) {
+    if (const std::optional<int> refused = refusal(request.url)) {
+        completion(std::nullopt, std::nullopt, makeError(*refused));
         return;
     }
     if (request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
@@ -349,73 +353,127 @@ void storeAnswer(SessionThread* t, const URLRequest& request, const HTTPURLRespo
     cache->insert(device);
 }
 
+// A timeout in whole milliseconds: 60 s for a value that is not a positive number, and no
+// more than the cap tests set.
+int timeoutMs(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) seconds = 60;
+    if (const double cap = timeoutCap.load(); cap > 0 && !(seconds <= cap)) seconds = cap;
+    return int(std::clamp(seconds * 1000.0, 1.0, 24.0 * 3600 * 1000));
+}
+
 void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion) {
     QNetworkRequest req(request.url);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    req.setMaximumRedirectsAllowed(URLSession::kMaximumRedirects + 1);  // counted below; this is a backstop
     QNetworkReply* reply = t->manager->get(req);
     t->live.insert(reply);
 
-    // The timeout counts time without progress, as the platform's timeoutInterval does.
+    // Why the session ended the reply itself, when it did: a URLError code.
+    auto failure = std::make_shared<std::optional<int>>();
+    const auto fail = [reply, failure](int code) {
+        if (!*failure) *failure = code;
+        reply->abort();
+    };
+
+    // The timeout counts time without progress, as the platform's timeoutInterval does; the
+    // deadline the whole answer, so a body that trickles in forever still ends.
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
-    double seconds = request.timeoutInterval;
-    if (!std::isfinite(seconds) || seconds <= 0) seconds = 60;
-    if (const double cap = timeoutCap.load(); cap > 0 && !(seconds <= cap)) seconds = cap;
-    const double ms = std::clamp(seconds * 1000.0, 1.0, 24.0 * 3600 * 1000);
-    timer->setInterval(int(ms));
-    auto timedOut = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
+    timer->setInterval(timeoutMs(request.timeoutInterval));
+    QObject::connect(timer, &QTimer::timeout, reply, [fail] { fail(URLError::TimedOut); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, timer, [timer] { timer->start(); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, timer, [timer] { timer->start(); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, [timer] { timer->start(); });
     timer->start();
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [fail] { fail(URLError::TimedOut); });
+    deadline->start(timeoutMs(request.resourceTimeout));
 
-    QObject::connect(reply, &QNetworkReply::finished, t->context,
-                     [t, reply, timedOut, request, completion = std::move(completion)] {
-                         t->live.remove(reply);
-                         // A session object already gone ends its thread after its last task.
-                         auto endIfClosing = qScopeGuard([t] {
-                             if (t->closing && t->live.isEmpty()) t->quit();
-                         });
-                         reply->deleteLater();
-                         const QNetworkReply::NetworkError error = reply->error();
-                         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                         std::optional<HTTPURLResponse> response;
-                         if (status.isValid()) {
-                             HTTPURLResponse r;
-                             r.url = request.url;
-                             r.statusCode = status.toInt();
-                             for (const auto& header : reply->rawHeaderPairs())
-                                 r.headerFields.insert(header.first.toLower(), header.second);
-                             response = r;
-                         }
-                         if (*timedOut) {
-                             completion(std::nullopt, response, makeError(URLError::TimedOut));
-                             return;
-                         }
-                         // Network-level failures (codes below 200) and protocol failures without an
-                         // HTTP answer are transport errors; HTTP error statuses are answers.
-                         const int code = int(error);
-                         const bool transport = error != QNetworkReply::NoError &&
-                                                (code < 200 || (code >= 300 && code < 400 && !response));
-                         if (transport || (!response && error != QNetworkReply::NoError)) {
-                             completion(std::nullopt, response, errorForReply(error));
-                             return;
-                         }
-                         const QByteArray body = reply->readAll();
-                         // An answer that ended in an error (a body cut short) or that its
-                         // caller rejects is not kept, so the next request asks again.
-                         if (response && error == QNetworkReply::NoError &&
-                             request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
-                             response->statusCode >= 200 && response->statusCode < 300 &&
-                             (!request.isCacheableAnswer || request.isCacheableAnswer(body)))
-                             storeAnswer(t, request, *response, body);
-                         completion(body, response, std::nullopt);
+    // Each redirect meets the rules of the first address.
+    auto redirects = std::make_shared<int>(0);
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, fail, redirects](const QUrl& target) {
+        if (const std::optional<int> refused = refusal(target))
+            fail(*refused);
+        else if (++*redirects > URLSession::kMaximumRedirects)
+            fail(URLError::HTTPTooManyRedirects);
+        else
+            emit reply->redirectAllowed();
+    });
+
+    // An answer longer than the limit, as announced, as received or as decompressed so far,
+    // ends at once rather than filling memory first.
+    const qint64 limit =
+        request.maximumAnswerSize > 0 ? request.maximumAnswerSize : URLRequest::defaultAnswerLimit;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, fail, limit] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > limit) fail(URLError::DataLengthExceedsMaximum);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, fail, limit](qint64 received, qint64) {
+                         if (received > limit || reply->bytesAvailable() > limit)
+                             fail(URLError::DataLengthExceedsMaximum);
                      });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, fail, limit] {
+        if (reply->bytesAvailable() > limit) fail(URLError::DataLengthExceedsMaximum);
+    });
+
+    QObject::connect(
+        reply, &QNetworkReply::finished, t->context,
+        [t, reply, failure, limit, request, completion = std::move(completion)] {
+            t->live.remove(reply);
+            // A session object already gone ends its thread after its last task.
+            auto endIfClosing = qScopeGuard([t] {
+                if (t->closing && t->live.isEmpty()) t->quit();
+            });
+            reply->deleteLater();
+            const QNetworkReply::NetworkError error = reply->error();
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            std::optional<HTTPURLResponse> response;
+            if (status.isValid()) {
+                HTTPURLResponse r;
+                r.url = request.url;
+                r.statusCode = status.toInt();
+                for (const auto& header : reply->rawHeaderPairs())
+                    r.headerFields.insert(header.first.toLower(), header.second);
+                response = r;
+            }
+            if (*failure) {
+                completion(std::nullopt, response, makeError(**failure));
+                return;
+            }
+            // A redirect still unfollowed at the end: the last one allowed led to another.
+            if (response && response->statusCode >= 300 && response->statusCode < 400 &&
+                response->headerFields.contains("location")) {
+                completion(std::nullopt, response, makeError(URLError::HTTPTooManyRedirects));
+                return;
+            }
+            // Network-level failures (codes below 200) and protocol failures without an
+            // HTTP answer are transport errors; HTTP error statuses are answers.
+            const int code = int(error);
+            const bool transport =
+                error != QNetworkReply::NoError && (code < 200 || (code >= 300 && code < 400 && !response));
+            if (transport || (!response && error != QNetworkReply::NoError)) {
+                completion(std::nullopt, response, errorForReply(error));
+                return;
+            }
+            const QByteArray body = reply->read(limit + 1);
+            if (body.size() > limit) {
+                completion(std::nullopt, response, makeError(URLError::DataLengthExceedsMaximum));
+                return;
+            }
+            // An answer that ended in an error (a body cut short) or that its caller rejects
+            // is not kept, so the next request asks again.
+            if (response && error == QNetworkReply::NoError &&
+                request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
+                response->statusCode >= 200 && response->statusCode < 300 &&
+                (!request.isCacheableAnswer || request.isCacheableAnswer(body)))
+                storeAnswer(t, request, *response, body);
+            completion(body, response, std::nullopt);
+        });
 }
 
 }  // namespace

@@ -24,8 +24,24 @@ struct URLRequest {
     explicit URLRequest(QUrl u, double timeout = 60, CachePolicy policy = CachePolicy::UseProtocolCachePolicy)
         : url(std::move(u)), timeoutInterval(timeout), cachePolicy(policy) {}
 
+    // Answer sizes: the weather service's largest answers stay far below the default, the
+    // prayer, places and elevation answers far below the small limit.
+    static constexpr qint64 defaultAnswerLimit = 2 * 1024 * 1024;
+    static constexpr qint64 smallAnswerLimit = 512 * 1024;
+
     QUrl url;
     double timeoutInterval = 60;  // seconds without progress before the request fails
+    double resourceTimeout = 60;  // seconds for the whole answer, however steadily it comes
+    // The most bytes an answer may have, as sent and once decompressed; a longer one is a
+    // failed request (DataLengthExceedsMaximum), never a partial answer, and is not cached.
+    qint64 maximumAnswerSize = defaultAnswerLimit;
+
+    // The same request with another answer limit.
+    URLRequest limitedTo(qint64 bytes) const {
+        URLRequest r = *this;
+        r.maximumAnswerSize = bytes;
+        return r;
+    }
     CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy;
     // With ReturnCacheDataElseLoad: a stored answer older than this many seconds is not
     // used (the server is asked and the new answer replaces it). Unset: any age.
@@ -58,6 +74,7 @@ struct URLError {
         NotConnectedToInternet = -1009,
         AppTransportSecurityRequiresSecureConnection = -1022,
         SecureConnectionFailed = -1200,
+        DataLengthExceedsMaximum = -1103,
         ServerCertificateUntrusted = -1202,
     };
     int code = Unknown;
@@ -70,7 +87,8 @@ using DataTaskCompletion =
 
 // A URL session: one worker thread with one network access manager. Every completion runs
 // on that thread, never on the main thread. HTTPS always verifies the server's
-// certificate; plain http is only allowed to loopback hosts (the local sample services).
+// certificate; plain http is only allowed to loopback hosts (the local sample services), at
+// the first address and at every redirect (at most kMaximumRedirects of them).
 class URLSession {
 public:
     // The application's session, with the URL cache on disk under the cache folder.
@@ -107,6 +125,8 @@ public:
     static void setTimeoutCapForTesting(double seconds);
 
     static bool isLoopbackHost(const QString& host);
+
+    static constexpr int kMaximumRedirects = 5;
 
     // The fixed error a failed reply ends in, from Qt's QNetworkReply::NetworkError code.
     static URLError transportError(int networkError);

@@ -1,5 +1,9 @@
 #include "Platform/Notifications/ReminderStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -10,6 +14,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <optional>
 
 namespace kestrova {
 
@@ -19,6 +24,29 @@ QJsonObject requestToJson(const NotificationRequest& r) {
     return QJsonObject{{"identifier", r.identifier}, {"fireDate", r.fireDate}, {"timeZone", r.timeZone},
                        {"title", r.title},           {"body", r.body},         {"action", r.action},
                        {"sound", r.sound},           {"badge", r.badge}};
+}
+
+// A store larger than this is not one this application wrote (a few dozen reminders take a
+// few kilobytes): it counts as unreadable rather than being parsed.
+constexpr qint64 kMaxStoreBytes = 4 * 1024 * 1024;
+
+// Makes the rename of the new file durable too, not only its content.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A list of objects, or nothing when the value is present in another shape.
+std::optional<QJsonArray> objectList(const QJsonObject& root, const char* key) {
+    const QJsonValue value = root.value(QLatin1String(key));
+    if (value.isUndefined()) return QJsonArray();
+    if (!value.isArray()) return std::nullopt;
+    const QJsonArray list = value.toArray();
+    for (const QJsonValue& item : list)
+        if (!item.isObject()) return std::nullopt;
+    return list;
 }
 
 NotificationRequest requestFromJson(const QJsonObject& o) {
@@ -49,35 +77,51 @@ ReminderStore::Contents ReminderStore::read() const {
     // Writes replace the file atomically, so a read that could not get the lock still sees
     // one whole version of it.
     lock.tryLock(2000);
-    return readUnlocked();
+    Contents contents;
+    readUnlocked(contents);
+    return contents;
 }
 
-ReminderStore::Contents ReminderStore::readUnlocked() const {
-    Contents contents;
+bool ReminderStore::readUnlocked(Contents& contents) const {
+    contents = {};
     QFile file(path);
-    if (!file.exists()) return contents;
+    if (!file.exists()) return true;
     if (!file.open(QIODevice::ReadOnly)) {
+        // Still there, so it must not be written over.
         qWarning() << "reminders: cannot read" << path;
-        return contents;
+        return false;
     }
+    const bool tooLarge = file.size() > kMaxStoreBytes;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc =
+        tooLarge ? QJsonDocument() : QJsonDocument::fromJson(file.read(kMaxStoreBytes), &error);
     file.close();
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        const QString aside = path + ".corrupt";
-        QFile::remove(aside);
-        QFile::rename(path, aside);
-        qWarning() << "reminders: unreadable store moved to" << aside;
-        return contents;
-    }
-    for (const QJsonValue& v : doc.object().value("pending").toArray())
-        contents.pending.append(requestFromJson(v.toObject()));
-    for (const QJsonValue& v : doc.object().value("delivered").toArray()) {
+    const QJsonObject root = doc.object();
+    const std::optional<QJsonArray> pending = objectList(root, "pending");
+    const std::optional<QJsonArray> delivered = objectList(root, "delivered");
+    if (tooLarge || error.error != QJsonParseError::NoError || !doc.isObject() || !pending || !delivered)
+        return moveAside();
+    for (const QJsonValue& v : *pending) contents.pending.append(requestFromJson(v.toObject()));
+    for (const QJsonValue& v : *delivered) {
         const QJsonObject o = v.toObject();
         contents.delivered.append(
             {requestFromJson(o.value("request").toObject()), o.value("deliveryDate").toDouble()});
     }
-    return contents;
+    return true;
+}
+
+bool ReminderStore::moveAside() const {
+    // Each unreadable file keeps a name of its own, so a second one never replaces the first.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, aside)) {
+        qWarning() << "reminders: unreadable store could not be moved aside" << path;
+        return false;
+    }
+    qWarning() << "reminders: unreadable store moved to" << aside;
+    return true;
 }
 
 bool ReminderStore::writeUnlocked(const Contents& contents) {
@@ -87,10 +131,19 @@ bool ReminderStore::writeUnlocked(const Contents& contents) {
     for (const DeliveredNotification& d : contents.delivered)
         delivered.append(
             QJsonObject{{"request", requestToJson(d.request)}, {"deliveryDate", d.deliveryDate}});
+    // QSaveFile writes beside the file and renames over it only once everything was written,
+    // so a full disk or a short write leaves the previous file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QJsonDocument(QJsonObject{{"pending", pending}, {"delivered", delivered}}).toJson());
-    return file.commit();
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject{{"pending", pending}, {"delivered", delivered}}).toJson();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) return false;
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
 }
 
 bool ReminderStore::update(const std::function<void(Contents&)>& change) {
@@ -101,7 +154,8 @@ bool ReminderStore::update(const std::function<void(Contents&)>& change) {
         qWarning() << "reminders: store is locked" << path;
         return false;
     }
-    Contents contents = readUnlocked();
+    Contents contents;
+    if (!readUnlocked(contents)) return false;
     change(contents);
     if (!writeUnlocked(contents)) {
         qWarning() << "reminders: cannot write" << path;

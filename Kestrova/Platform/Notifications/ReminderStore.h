@@ -23,15 +23,18 @@ public:
     static QString defaultPath();
 
     QString filePath() const { return path; }
-    // The file's contents; empty when there is no file. A file that cannot be read as a
-    // store is moved aside to "<file>.corrupt" so the next write does not erase it silently.
+    // The file's contents; empty when there is no file. A file that is not a store (not
+    // JSON, or lists of another shape) is moved aside to "<file>.corrupt-<UTC time>", a name
+    // of its own, so no write erases it and no later corrupt file replaces it.
     Contents read() const;
     // Applies the change to the current contents and writes them; false (and nothing
-    // changed on disk) when the file could not be locked or written.
+    // changed on disk) when the file could not be locked, read or written.
     bool update(const std::function<void(Contents&)>& change);
 
 private:
-    Contents readUnlocked() const;
+    // False when a file is there that could neither be read nor moved aside.
+    bool readUnlocked(Contents& contents) const;
+    bool moveAside() const;
     bool writeUnlocked(const Contents& contents);
     QString path;
 };

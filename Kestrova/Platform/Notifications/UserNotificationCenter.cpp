@@ -71,9 +71,12 @@ void UserNotificationCenter::requestAuthorization(int options,
 }
 
 bool UserNotificationCenter::add(NotificationRequest request) {
-    if (request.identifier.isEmpty()) request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const bool ok = apply([request](ReminderStore::Contents& c) {
-        c.pending.removeIf([&](const NotificationRequest& r) { return r.identifier == request.identifier; });
+    // A request given a new identifier here replaces nothing, so a batch of them stays linear.
+    const bool fresh = request.identifier.isEmpty();
+    if (fresh) request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool ok = apply([request, fresh](ReminderStore::Contents& c) {
+        if (!fresh)
+            c.pending.removeIf([&](const NotificationRequest& r) { return r.identifier == request.identifier; });
         c.pending.append(request);
     });
     if (!batching && (timer.isActive() || delivering)) armTimer();

@@ -185,7 +185,10 @@ void AlarmHelper::replaceReminders(const QList<DailyWeather>& days) {
     UserNotificationCenter::current().removeAllPendingNotificationRequests();
 
     const Calendar calendar = Calendar::current();
-    QList<DailyWeather> remaining = days;
+    // Only the days a user can see get a reminder: the service gives at most 16, and a longer
+    // list (a hostile answer) must not become thousands of reminders.
+    constexpr qsizetype kMaxReminderDays = 16;
+    QList<DailyWeather> remaining = days.mid(0, kMaxReminderDays);
     const bool evening = alarmAM == 1 && !remaining.isEmpty();
     if (evening) remaining.removeFirst();
 

@@ -249,7 +249,7 @@ void SearchViewController::sendRequest(const QUrl& url, Answer onMain) {
     auto& sessions = runningSessions();
     sessions.push_back(URLSession::makeDefaultSession());
     URLSession* session = sessions.back().get();
-    session->dataTask(URLRequest(url),
+    session->dataTask(URLRequest(url).limitedTo(URLRequest::smallAnswerLimit),
                       [session, onMain = std::move(onMain)](std::optional<QByteArray> body,
                                                             std::optional<HTTPURLResponse> response,
                                                             std::optional<URLError> error) {

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Label.h"
+#include "Screens/Common/DisplayHelpers.h"
 
 namespace kestrova {
 
@@ -22,7 +23,7 @@ constexpr qreal lineGap = 3;
 QString degrees(std::optional<float> value) {
     if (!value) return QStringLiteral("°");
     // Whole degrees, halves away from zero; the sign stays after the number in Arabic too.
-    return leftToRight(QString::number(qint64(std::round(double(*value)))) + QStringLiteral("°"));
+    return leftToRight(roundedText(*value) + QStringLiteral("°"));
 }
 
 // One strip item stays together on its line and in the interface's reading order.

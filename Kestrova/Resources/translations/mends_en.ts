@@ -1,8 +1,0 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
-<TS version="2.1" language="en">
-<context>
-    <name>Localizable</name>
-    <message><source>The server redirected the request too many times.</source><translation>The server redirected the request too many times.</translation></message>
-</context>
-</TS>

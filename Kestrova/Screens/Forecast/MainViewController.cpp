@@ -246,6 +246,7 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
     if (requestID != weatherRequestID) return;
     if (success && model) {
         presentation.update(*model, loadSavedCities());
+        shownDays = model->daily;
         if (!model->daily.isEmpty()) alarmHelper->scheduleAlarms(model->daily);
         if (refreshControl) refreshControl->endRefreshing();
         tableView->reloadData();
@@ -285,7 +286,13 @@ void MainViewController::showForecastError(const std::optional<Error>& error) {
     presentViewController(alert, true);
 }
 
-void MainViewController::showLoader() { showLoadingIndicator(indicatorLoader, view()); }
+void MainViewController::showLoader() {
+    showLoadingIndicator(indicatorLoader, view());
+    // The spinner belongs to the screen's own content: the reminder picker's dimmed overlay,
+    // while it is open, stays over it (presented sheets live above the whole view anyway).
+    View* overlay = alarmHelper->timeV;
+    if (indicatorLoader && overlay && overlay->superview() == view()) indicatorLoader->stackUnder(overlay);
+}
 
 void MainViewController::hideLoader() { hideLoadingIndicator(indicatorLoader); }
 
@@ -297,7 +304,12 @@ void MainViewController::updateDConditionWithNewCondition(const QVariantList&) {
 void MainViewController::updateOneCallWeather(const std::shared_ptr<WXCondition>&) {}
 
 void MainViewController::locationUpdated() {
-    if (const auto& location = webManager->currentLocation()) requestWeather(*location);
+    const auto& location = webManager->currentLocation();
+    if (!location) return;
+    // A fix is the device's own position, also one that comes after the screen fell back to
+    // a saved city: the header shows the answer's own place name again.
+    selectedCityName.clear();
+    requestWeather(*location);
 }
 
 void MainViewController::locationNotAvailable() {
@@ -524,7 +536,7 @@ void MainViewController::citiesCellDidSelectCity(CitiesTableViewCell* cell, cons
 void MainViewController::alarmHelperDidSelectTime(AlarmHelper* helper) {
     Q_UNUSED(helper);
     alarmButton->setTitle(alarmHelper->alarmTitle());
-    alarmHelper->scheduleAlarms(viewModel->weather.daily);
+    alarmHelper->scheduleAlarms(shownDays);
 }
 
 // MARK: sheets
@@ -584,8 +596,8 @@ void MainViewController::applyLanguage(const std::optional<QString>& code) {
     else
         defaults.removeObject(QStringLiteral("AppleLanguages"));
     defaults.synchronize();
-    // The new language (and its direction) is in effect for the screen built next.
-    Localization::reload();
+    // The strings and the direction switch with the rebuild (reloadRootController), so that
+    // this screen never shows half in the new language.
     QPointer<MainViewController> self(this);
     dismissViewController(true, [self] {
         if (self) self->reloadRootController();
@@ -595,13 +607,19 @@ void MainViewController::applyLanguage(const std::optional<QString>& code) {
 void MainViewController::reloadRootController() {
     ApplicationDelegate* appDelegate = Application::shared().delegate();
     Window* window = appDelegate ? appDelegate->window() : nullptr;
-    if (!window) return;
-    ViewController* controller =
-        Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
-    if (!controller) return;
+    const QString storyboard = QStringLiteral("MainStoryboard");
+    if (!window || !Storyboard::hasInitialViewController(storyboard)) return;
     QPointer<Window> target(window);
-    View::transition(window, 0.25, TransitionOption::CrossDissolve, [target, controller] {
-        if (target) target->setRootViewController(controller);
+    View::transition(window, 0.25, TransitionOption::CrossDissolve, [target, storyboard] {
+        // The fade has captured the old screen as it was. Only now do the strings and the
+        // direction change, and the new screen is built in them.
+        Localization::reload();
+        ViewController* controller = Storyboard::instantiateInitialViewController(storyboard);
+        if (!controller) return;
+        if (target)
+            target->setRootViewController(controller);
+        else
+            delete controller;
     });
 }
 

@@ -26,8 +26,9 @@ public:
     // The file's contents; empty when there is no file. A file that cannot be read as a
     // store is moved aside to "<file>.corrupt" so the next write does not erase it silently.
     Contents read() const;
-    // Applies the change to the current contents and writes them; false (and nothing
-    // changed on disk) when the file could not be locked or written.
+    // Applies the change to the current contents and writes them when they differ from what
+    // was there; false (and nothing changed on disk) when the file could not be locked or
+    // written.
     bool update(const std::function<void(Contents&)>& change);
 
 private:

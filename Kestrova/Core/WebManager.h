@@ -57,6 +57,15 @@ public:
     QVariantList hourlyForecast() const { return hourly; }
     QVariantList dailyForecast() const { return daily; }
 
+    // The older request chain of the legacy screen (defined in Legacy/), at currentLocation:
+    // current weather, then the 3-hour forecast, then the daily forecast. Each answer is
+    // stored and told to the delegate on the main thread before the next request starts;
+    // a failed step ends the chain silently. The one-call request stands alone.
+    void getWCondition();
+    void getHourlyCondition();
+    void getDailyCondition();
+    void getOneCallCondition();
+
     // Asks for one fix with a new location manager (the earlier one reports nothing more);
     // the answer comes later as locationUpdated or locationNotAvailable.
     void startUpdating();
@@ -67,6 +76,9 @@ public:
     void locationManagerDidChangeAuthorization(CLLocationManager& manager) override;
 
 private:
+    enum class LegacyRequest { Current, Hourly, Daily, OneCall };
+    void sendLegacyRequest(LegacyRequest request);
+
     WeakDelegate<WebManagerDelegate> weakDelegate;
     std::shared_ptr<URLSession> urlSession;
     QPointer<CLLocationManager> manager;

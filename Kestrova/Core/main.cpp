@@ -5,6 +5,7 @@
 #include "Core/AppDelegate.h"
 #include "Platform/Foundation/Fonts.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Notifications/ReminderAgent.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/View.h"
@@ -28,6 +29,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "--reminder-agent": the windowless reminder agent, without any of the interface.
+    if (const std::optional<int> status = kestrova::ReminderAgent::runIfAsked(argc, argv)) return *status;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrova"));

@@ -101,6 +101,61 @@ TEST(Label, MultiLineTextWrapsWithinTheLineLimit) {
     EXPECT_GT(label.sizeThatFits({120, 0}).height(), fit.height());
 }
 
+// A text far longer than any label can show (a hostile place name of a megabyte) is measured
+// and drawn as the part that fits: the same sizes and pixels as a text cut to 64 KiB, for
+// every line count and truncation, shrinking on or off, left to right and right to left.
+TEST(Label, AMegabyteTextIsLaidOutAsThePartTheLabelCanShow) {
+    struct Case {
+        int lines;
+        LineBreakMode mode;
+        bool shrink;
+        Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {
+        {1, LineBreakMode::TruncateTail, false, Qt::LeftToRight},
+        {1, LineBreakMode::TruncateTail, true, Qt::RightToLeft},
+        {1, LineBreakMode::TruncateHead, false, Qt::LeftToRight},
+        {1, LineBreakMode::TruncateMiddle, false, Qt::RightToLeft},
+        {1, LineBreakMode::Clip, false, Qt::LeftToRight},
+        {2, LineBreakMode::WordWrap, true, Qt::LeftToRight},
+        {3, LineBreakMode::CharWrap, false, Qt::RightToLeft},
+        {0, LineBreakMode::WordWrap, false, Qt::LeftToRight},
+    };
+    const QString unit = QStringLiteral("Riyadh \u0627\u0644\u0631\u064a\u0627\u0636 ");
+    const QString huge = unit.repeated(1024 * 1024 / unit.size());
+    const QString cut = huge.left(64 * 1024 / unit.size() * unit.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "lines " << c.lines << " mode " << int(c.mode) << " shrink " << c.shrink);
+        QImage images[2];
+        QSizeF sizes[2][2];
+        qreal fonts[2];
+        for (int i = 0; i < 2; ++i) {
+            View parent;
+            parent.setLayoutDirection(c.direction);
+            parent.resize(300, 80);
+            auto* label = new Label(i == 0 ? huge : cut);
+            parent.addSubview(label);
+            label->setFrame(QRectF(0, 0, 300, 80));
+            label->setFont(systemFont(15));
+            label->setTextColor(Qt::white);
+            label->setNumberOfLines(c.lines);
+            label->setLineBreakMode(c.mode);
+            label->setAdjustsFontSizeToFitWidth(c.shrink);
+            label->setMinimumScaleFactor(0.5);
+            sizes[i][0] = label->intrinsicContentSize();
+            sizes[i][1] = label->sizeThatFits({300, 0});
+            fonts[i] = fontPointSize(label->displayedFont());
+            images[i] = uitest::renderImage(&parent);
+        }
+        EXPECT_EQ(sizes[0][0], sizes[1][0]);
+        EXPECT_EQ(sizes[0][1], sizes[1][1]);
+        EXPECT_DOUBLE_EQ(fonts[0], fonts[1]);
+        EXPECT_GT(opaquePixels(images[0]), 0);
+        EXPECT_TRUE(images[0] == images[1]);
+    }
+}
+
 TEST(Anchors, PinnedViewsFollowTheSuperviewAndMirrorLeadingAndTrailing) {
     for (Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         View root;

@@ -29,13 +29,14 @@ bool DesktopNotifier::notify(const NotificationRequest& request) {
         return false;
     }
     if (state->markupBodies) {
-        send(connection, request, *state->markupBodies);
+        send(connection, state, request, *state->markupBodies);
         return true;
     }
     // The first notification waits for the service's capabilities, asked without blocking.
     state->waiting.append(request);
     if (state->asking) return true;
     state->asking = true;
+    ++state->inFlight;
     const QDBusMessage ask =
         QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, "GetCapabilities");
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(ask));
@@ -47,28 +48,50 @@ bool DesktopNotifier::notify(const NotificationRequest& request) {
                          s->asking = false;
                          const QList<NotificationRequest> list = std::move(s->waiting);
                          s->waiting.clear();
-                         for (const NotificationRequest& r : list) send(bus, r, *s->markupBodies);
+                         for (const NotificationRequest& r : list) send(bus, s, r, *s->markupBodies);
                          w->deleteLater();
+                         s->finishedOne();
                      });
     return true;
 }
 
-void DesktopNotifier::send(QDBusConnection connection, const NotificationRequest& request, bool markup) {
+void DesktopNotifier::whenIdle(std::function<void()> done) {
+    if (!done) return;
+    if (state->inFlight == 0) {
+        done();
+        return;
+    }
+    state->idle.append(std::move(done));
+}
+
+void DesktopNotifier::State::finishedOne() {
+    if (--inFlight > 0) return;
+    const QList<std::function<void()>> list = std::move(idle);
+    idle.clear();
+    for (const std::function<void()>& f : list) f();
+}
+
+void DesktopNotifier::send(QDBusConnection connection, const std::shared_ptr<State>& state,
+                           const NotificationRequest& request, bool markup) {
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, "Notify");
     QStringList actions;
     if (!request.action.isEmpty()) actions << "default" << request.action;
     QVariantMap hints;
     if (!request.sound.isEmpty()) hints.insert("sound-name", "message-new-instant");
-    const QString title = request.title.isEmpty() ? QCoreApplication::applicationName() : request.title;
+    const QString title =
+        request.title.isEmpty() ? QCoreApplication::applicationName() : request.title.left(maxTitleLength);
     // The body is forecast text from a web service; read as markup it could carry links or images.
-    const QString body = markup ? request.body.toHtmlEscaped() : request.body;
+    const QString plain = request.body.left(maxBodyLength);
+    const QString body = markup ? plain.toHtmlEscaped() : plain;
     call << QCoreApplication::applicationName() << uint(0) << QString() << title << body << actions << hints
          << int(-1);
+    ++state->inFlight;
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher* w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [state](QDBusPendingCallWatcher* w) {
         QDBusPendingReply<uint> reply = *w;
         if (reply.isError()) qWarning().noquote() << "notification not shown:" << reply.error().message();
         w->deleteLater();
+        state->finishedOne();
     });
 }
 

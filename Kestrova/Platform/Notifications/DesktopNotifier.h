@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,14 @@ public:
     // True when the notification was handed to the desktop's service, false when it
     // was only logged.
     virtual bool notify(const NotificationRequest& request);
+    // Runs the function once every notification handed over so far has been answered by
+    // the service (at once when none is on its way), so a short-lived caller can exit
+    // without losing one.
+    virtual void whenIdle(std::function<void()> done);
+
+    // Longer texts are cut to these lengths before they reach the service.
+    static constexpr int maxTitleLength = 200;
+    static constexpr int maxBodyLength = 1000;
 
 private:
     // Shared with the pending capability question, which may outlive the notifier.
@@ -34,8 +43,12 @@ private:
         std::optional<bool> markupBodies;  // whether the service reads bodies as markup
         bool asking = false;
         QList<NotificationRequest> waiting;
+        int inFlight = 0;  // calls sent and not answered yet
+        QList<std::function<void()>> idle;
+        void finishedOne();
     };
-    static void send(QDBusConnection connection, const NotificationRequest& request, bool markup);
+    static void send(QDBusConnection connection, const std::shared_ptr<State>& state,
+                     const NotificationRequest& request, bool markup);
 
     QDBusConnection connection;
     std::shared_ptr<State> state = std::make_shared<State>();

@@ -1,5 +1,7 @@
 #include "Platform/Notifications/UserNotificationCenter.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QPointer>
 #include <QUuid>
@@ -7,6 +9,8 @@
 #include <cmath>
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Notifications/ReminderAgent.h"
+#include "Platform/Notifications/ReminderDelivery.h"
 
 namespace kestrova {
 
@@ -28,6 +32,22 @@ UserNotificationCenter& UserNotificationCenter::current() {
         auto* c = new UserNotificationCenter(
             ReminderStore::defaultPath(), [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; },
             std::make_unique<DesktopNotifier>());
+        // Only the application's own window (not a test program) takes part in the hand-over
+        // to the reminder agent.
+        if (ReminderAgent::isWindowProcess()) {
+            const QString id = ReminderAgent::applicationId();
+            const QString busName = ReminderAgent::busNameFor(id);
+            const AutostartEntry entry(AutostartEntry::defaultPath(id),
+                                       QCoreApplication::applicationFilePath());
+            c->setAutostartEntry(entry);
+            ReminderAgent::claimForWindow(QDBusConnection::sessionBus(), busName);
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, c,
+                             [c, entry, busName] {
+                                 ReminderAgent::startAfterWindow(QCoreApplication::applicationFilePath(),
+                                                                 QDBusConnection::sessionBus(), busName,
+                                                                 c->store(), entry);
+                             });
+        }
         c->startDelivery();
         return c;
     }();
@@ -65,7 +85,22 @@ bool UserNotificationCenter::apply(Change change) {
         queued.append(std::move(change));
         return true;
     }
-    return reminders.update(change);
+    return write(change);
+}
+
+bool UserNotificationCenter::write(const Change& change) {
+    qsizetype pending = 0;
+    const bool ok = reminders.update([&](ReminderStore::Contents& c) {
+        change(c);
+        pending = c.pending.size();
+    });
+    if (ok && autostart) autostart->sync(pending > 0);
+    return ok;
+}
+
+void UserNotificationCenter::setAutostartEntry(std::optional<AutostartEntry> entry) {
+    autostart = std::move(entry);
+    if (autostart) autostart->sync(!reminders.read().pending.isEmpty());
 }
 
 ReminderStore::Contents UserNotificationCenter::contents() const {
@@ -85,7 +120,7 @@ void UserNotificationCenter::performBatch(const std::function<void()>& changes) 
     const QList<Change> list = std::move(queued);
     queued.clear();
     if (!list.isEmpty())
-        reminders.update([&](ReminderStore::Contents& c) {
+        write([&](ReminderStore::Contents& c) {
             for (const Change& change : list) change(c);
         });
     if (timer.isActive() || delivering) armTimer();
@@ -109,35 +144,19 @@ void UserNotificationCenter::removeAllDeliveredNotifications() {
 
 int UserNotificationCenter::deliverDueRequests() {
     delivering = true;
-    QList<NotificationRequest> due;
-    const double now = clock();
-    const bool written = reminders.update([&](ReminderStore::Contents& c) {
-        due.clear();
-        QList<NotificationRequest> later;
-        for (const NotificationRequest& r : c.pending) {
-            if (r.fireDate <= now) {
-                due.append(r);
-                c.delivered.append({r, now});
-            } else {
-                later.append(r);
-            }
-        }
-        c.pending = later;
-    });
+    const DeliveryPass pass = takeDueReminders(reminders, clock(), zone);
     // Nothing is shown unless the store recorded it as delivered; a later wake retries.
-    if (!written) {
+    if (!pass.written) {
         timer.start(lockedStoreRetryMilliseconds);
         return 0;
     }
-    std::sort(due.begin(), due.end(), [](const NotificationRequest& a, const NotificationRequest& b) {
-        return a.fireDate < b.fireDate;
-    });
-    for (const NotificationRequest& r : due) {
+    if (autostart) autostart->sync(pass.remaining > 0);
+    for (const NotificationRequest& r : pass.show) {
         if (notifier) notifier->notify(r);
         emit notificationDelivered(r);
     }
     armTimer();
-    return int(due.size());
+    return int(pass.show.size());
 }
 
 void UserNotificationCenter::startDelivery() {

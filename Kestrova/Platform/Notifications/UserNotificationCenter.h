@@ -3,10 +3,13 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimeZone>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "Platform/Notifications/AutostartEntry.h"
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/NotificationRequest.h"
 #include "Platform/Notifications/ReminderStore.h"
@@ -16,10 +19,12 @@ namespace kestrova {
 // The application's local notifications: permission, pending requests and delivered
 // notifications. Pending requests live in a ReminderStore file; while the application
 // runs, each one is delivered when its fire date comes, through the desktop's
-// notification service. A request whose fire date passed while the application was not
-// running is delivered once at the next start. Delivery removes the request from the
+// notification service. Of the requests whose fire date passed while the application was
+// not running, only the latest one of the current day is delivered, marked with its time,
+// and the others are dropped (planDueReminders). Delivery removes the request from the
 // pending list in the same write that records it as delivered, so it is shown once.
-// Main thread only.
+// With an autostart entry set, the entry exists exactly while requests are pending, so the
+// reminder agent delivers them after the window has closed. Main thread only.
 class UserNotificationCenter : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +65,12 @@ public:
     // delivered now, later ones when their time comes.
     void startDelivery();
     const ReminderStore& store() const { return reminders; }
+    // The entry kept in step with the pending list after every write (none by default).
+    void setAutostartEntry(std::optional<AutostartEntry> entry);
+    // The zone whose calendar day decides which missed reminders are dropped (the system's).
+    void setTimeZone(const QTimeZone& timeZone) {
+        zone = timeZone.isValid() ? timeZone : QTimeZone::systemTimeZone();
+    }
     // Milliseconds until the next delivery attempt, or -1 when none is armed.
     int millisecondsToNextDelivery() const { return timer.isActive() ? timer.remainingTime() : -1; }
 
@@ -73,11 +84,14 @@ signals:
 private:
     using Change = std::function<void(ReminderStore::Contents&)>;
     bool apply(Change change);
+    bool write(const Change& change);
     ReminderStore::Contents contents() const;
     void armTimer();
 
     ReminderStore reminders;
     Clock clock;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    std::optional<AutostartEntry> autostart;
     std::unique_ptr<DesktopNotifier> notifier;
     QTimer timer;
     bool delivering = false;

@@ -16,18 +16,52 @@ struct Lines {
     qreal widest = 0;
 };
 
+// No line of any window holds more characters than this, and no label without a line limit
+// shows more than kMaxShownChars: a longer text is cut before it is measured or laid out, so
+// a text of megabytes costs no more than one that fills the label.
+constexpr qsizetype kMaxLineChars = 1024;
+constexpr qsizetype kMaxShownChars = 16 * 1024;
+
+// Moves a cut position off the middle of a surrogate pair.
+qsizetype safeCut(const QString& text, qsizetype at) {
+    if (at > 0 && at < text.size() && text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate()) --at;
+    return at;
+}
+
+// The part of the text a label of maxLines lines can show: its start, or for a one-line
+// label cut at the head (middle) its end (start and end). `cut` tells whether anything was left out.
+QString shownPart(const QString& text, int maxLines, LineBreakMode mode, bool& cut) {
+    const qsizetype limit = maxLines > 0 ? qsizetype(maxLines) * kMaxLineChars : kMaxShownChars;
+    cut = text.size() > limit;
+    if (!cut) return text;
+    if (maxLines == 1 && mode == LineBreakMode::TruncateHead) {
+        const qsizetype from = text.size() - limit;
+        return text.mid(from < text.size() && text.at(from).isLowSurrogate() ? from + 1 : from);
+    }
+    if (maxLines == 1 && mode == LineBreakMode::TruncateMiddle) {
+        const qsizetype head = safeCut(text, limit / 2);
+        qsizetype tail = text.size() - limit / 2;
+        if (text.at(tail).isLowSurrogate()) ++tail;
+        return text.left(head) + text.mid(tail);
+    }
+    return text.left(safeCut(text, limit));
+}
+
 // Breaks the text into at most maxLines lines (0: any number) of the width; a text cut
 // short ends its last line with an ellipsis.
-Lines breakLines(const QString& text, const QFont& font, qreal width, int maxLines, LineBreakMode mode) {
+Lines breakLines(const QString& whole, const QFont& font, qreal width, int maxLines, LineBreakMode mode) {
     Lines out;
     const QFontMetricsF fm(font);
+    bool cut = false;
+    const QString text = shownPart(whole, maxLines, mode, cut);
     const bool single = maxLines == 1 || mode == LineBreakMode::Clip || mode == LineBreakMode::TruncateHead ||
                         mode == LineBreakMode::TruncateMiddle;
     if (single && maxLines == 1) {
         const qreal w = fm.horizontalAdvance(text);
         out.widest = w;
-        if (w <= width + 0.5 || mode == LineBreakMode::Clip) {
+        if (mode == LineBreakMode::Clip || (!cut && w <= width + 0.5)) {
             out.texts << text;
+            out.truncated = cut;
         } else {
             const Qt::TextElideMode em = mode == LineBreakMode::TruncateHead     ? Qt::ElideLeft
                                          : mode == LineBreakMode::TruncateMiddle ? Qt::ElideMiddle
@@ -55,8 +89,9 @@ Lines breakLines(const QString& text, const QFont& font, qreal width, int maxLin
     const int count = int(ranges.size());
     const int keep = maxLines > 0 ? std::min(count, maxLines) : count;
     for (int i = 0; i < keep; ++i) {
-        if (i == keep - 1 && keep < count) {
-            const QString rest = text.mid(ranges[i].first).simplified();
+        if (i == keep - 1 && (keep < count || cut)) {
+            QString rest = text.mid(ranges[i].first).simplified();
+            if (keep == count) rest += QChar(0x2026);  // all that was laid out fits, yet more follows
             out.texts << fm.elidedText(rest, Qt::ElideRight, width);
             out.truncated = true;
         } else {
@@ -163,7 +198,11 @@ QSizeF Label::textSize(const QFont& f, qreal width) const {
 
 bool Label::fits(const QFont& f, const QSizeF& box) const {
     const QFontMetricsF fm(f);
-    if (lines == 1) return fm.horizontalAdvance(content) <= box.width() + 0.5;
+    if (lines == 1) {
+        bool cut = false;
+        const QString shown = shownPart(content, 1, breakMode, cut);
+        return !cut && fm.horizontalAdvance(shown) <= box.width() + 0.5;
+    }
     const Lines l = breakLines(content, f, box.width(), lines, breakMode);
     return !l.truncated && fm.lineSpacing() * l.texts.size() <= box.height() + 0.5;
 }

@@ -1,0 +1,7 @@
+#include "Legacy/WXClient.h"
+
+namespace kestrova {
+
+WXClient::WXClient() : session(URLSession::makeDefaultSession()) {}
+
+}  // namespace kestrova

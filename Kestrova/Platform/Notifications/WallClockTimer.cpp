@@ -1,0 +1,83 @@
+#include "Platform/Notifications/WallClockTimer.h"
+
+#include <QDateTime>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
+
+namespace kestrova {
+
+namespace {
+// Later moments are re-armed after this wait; it also keeps the numbers in range.
+constexpr double maxWaitSeconds = 20.0 * 24 * 3600;  // also within a QTimer's int milliseconds
+}  // namespace
+
+WallClockTimer::WallClockTimer(QObject* parent) : QObject(parent) {
+    fallback.setSingleShot(true);
+    fallback.setTimerType(Qt::PreciseTimer);
+    connect(&fallback, &QTimer::timeout, this, &WallClockTimer::fired);
+#ifdef __linux__
+    fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd >= 0) {
+        notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(notifier.get(), &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            // ECANCELED: the clock was set; the owner looks again like on a timeout.
+            if (::read(fd, &expirations, sizeof expirations) < 0 && errno == EAGAIN) return;
+            fired();
+        });
+    }
+#endif
+}
+
+WallClockTimer::~WallClockTimer() {
+    notifier.reset();
+#ifdef __linux__
+    if (fd >= 0) ::close(fd);
+#endif
+}
+
+void WallClockTimer::startAt(double instant) {
+    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    if (!std::isfinite(instant)) instant = now;
+    instant = std::clamp(instant, now, now + maxWaitSeconds);
+    active = true;
+#ifdef __linux__
+    if (fd >= 0) {
+        itimerspec spec{};
+        const double whole = std::floor(instant);
+        spec.it_value.tv_sec = time_t(whole);
+        spec.it_value.tv_nsec = long((instant - whole) * 1e9);
+        // An expiry already passed still counts, so a zero value is never written (it disarms).
+        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+        if (timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0) return;
+    }
+#endif
+    fallback.start(int(std::ceil((instant - now) * 1000)));
+}
+
+void WallClockTimer::stop() {
+    active = false;
+    fallback.stop();
+#ifdef __linux__
+    if (fd >= 0) {
+        itimerspec spec{};
+        timerfd_settime(fd, 0, &spec, nullptr);
+    }
+#endif
+}
+
+void WallClockTimer::fired() {
+    if (!active) return;
+    active = false;
+    emit timeout();
+}
+
+}  // namespace kestrova

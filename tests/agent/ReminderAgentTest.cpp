@@ -1,0 +1,201 @@
+// The windowless agent as the user gets it: the application binary started with
+// "--reminder-agent" on a private session bus with a stand-in notification service.
+#include <QFile>
+#include <QSignalSpy>
+
+#include "AgentBus.h"
+#include "Platform/Notifications/AutostartEntry.h"
+#include "Platform/Notifications/ReminderAgent.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
+
+using namespace kestrova;
+
+namespace {
+
+constexpr int cap = 20000;  // generous: CI may run on two cores
+
+class ReminderAgentTest : public AgentBus {};
+
+TEST_F(ReminderAgentTest, DeliversAReminderDueInASecondAndExitsWhenNoneIsLeft) {
+    startNotificationService();
+    schedule({reminder("Tue: light rain, Max 24°, Min 18°", now() + 1)});
+    AutostartEntry(entryPath(), KESTROVA_BINARY).sync(true);
+
+    QProcess* agent = startAgent();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
+    EXPECT_EQ(fake.bodies[0], "Tue: light rain, Max 24°, Min 18°");
+    EXPECT_EQ(fake.summaries[0], "Kestrova");
+    QTRY_VERIFY_WITH_TIMEOUT(ended(agent), cap);
+    EXPECT_EQ(agent->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(agent->exitCode(), 0);
+
+    const ReminderStore::Contents left = ReminderStore(storePath()).read();
+    EXPECT_TRUE(left.pending.isEmpty());
+    ASSERT_EQ(left.delivered.size(), 1);
+    EXPECT_FALSE(QFile::exists(entryPath())) << "the last reminder takes the autostart entry with it";
+    EXPECT_FALSE(busNameOwned());
+}
+
+TEST_F(ReminderAgentTest, TwoAgentsAndAWindowDeliverAReminderOnce) {
+    startNotificationService();
+    // Far enough ahead that a slow machine starts every copy before it is due.
+    const double due = now() + 120;
+    schedule({reminder("Wed: clear sky, Max 30°, Min 21°", due)});
+
+    QProcess* first = startAgent();
+    QTRY_VERIFY_WITH_TIMEOUT(busNameOwned(), cap);
+    // A second agent leaves at once: the first one delivers.
+    QProcess* second = startAgent();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(second), cap);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_FALSE(ended(first));
+
+    // The window starts: it takes delivery over and the first agent leaves.
+    QDBusConnection windowBus = QDBusConnection::connectToBus(address, "agent-test-window");
+    double windowNow = now();
+    UserNotificationCenter window(
+        storePath(), [&] { return windowNow; }, std::make_unique<DesktopNotifier>(windowBus));
+    EXPECT_TRUE(ReminderAgent::claimForWindow(windowBus, busName));
+    QTRY_VERIFY_WITH_TIMEOUT(ended(first), cap);
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_EQ(window.deliverDueRequests(), 0);
+
+    // And an agent started while the window runs leaves too.
+    QProcess* third = startAgent();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(third), cap);
+
+    windowNow = due;
+    EXPECT_EQ(window.deliverDueRequests(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
+    QTest::qWait(300);  // anything doubled would have arrived by now
+    EXPECT_EQ(fake.bodies, QStringList{"Wed: clear sky, Max 30°, Min 21°"});
+    EXPECT_TRUE(ReminderStore(storePath()).read().pending.isEmpty());
+}
+
+TEST_F(ReminderAgentTest, TwoAgentsStartedTogetherDeliverOnce) {
+    startNotificationService();
+    schedule({reminder("Thu: haze, Max 35°, Min 27°", now() + 1)});
+    QProcess* a = startAgent();
+    QProcess* b = startAgent();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(a) && ended(b), cap);
+    EXPECT_EQ(fake.bodies, QStringList{"Thu: haze, Max 35°, Min 27°"});
+}
+
+TEST_F(ReminderAgentTest, TheClosingWindowHandsItsPendingRemindersToAnAgent) {
+    startNotificationService();
+    schedule({reminder("Fri: snow, Max 1°, Min -4°", now() + 1)});
+    QDBusConnection windowBus = QDBusConnection::connectToBus(address, "agent-test-window");
+    ASSERT_TRUE(ReminderAgent::claimForWindow(windowBus, busName));
+    const AutostartEntry entry(entryPath(), KESTROVA_BINARY);
+
+    // The agent inherits the environment of the window.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    const QByteArray data = qgetenv("XDG_DATA_HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    const bool started = ReminderAgent::startAfterWindow(KESTROVA_BINARY, windowBus, busName,
+                                                         ReminderStore(storePath()), entry);
+    qputenv("XDG_DATA_HOME", data);
+    qputenv("XDG_CONFIG_HOME", config);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(QFile::exists(entryPath())) << "pending reminders keep the autostart entry";
+
+    QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
+    EXPECT_EQ(fake.bodies[0], "Fri: snow, Max 1°, Min -4°");
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(entryPath()), cap);
+}
+
+TEST_F(ReminderAgentTest, NothingPendingAtCloseStartsNoAgent) {
+    QDBusConnection windowBus = QDBusConnection::connectToBus(address, "agent-test-window");
+    const AutostartEntry entry(entryPath(), KESTROVA_BINARY);
+    EXPECT_FALSE(ReminderAgent::startAfterWindow(KESTROVA_BINARY, windowBus, busName,
+                                                 ReminderStore(storePath()), entry));
+    EXPECT_FALSE(QFile::exists(entryPath()));
+}
+
+TEST_F(ReminderAgentTest, ATurnedOffAutostartEntryKeepsTheAgentFromStartingAtClose) {
+    schedule({reminder("Sat: fog, Max 9°, Min 3°", now() + 3600)});
+    QDir().mkpath(QFileInfo(entryPath()).absolutePath());
+    QFile file(entryPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nExec=Kestrova --reminder-agent\nHidden=true\n");
+    file.close();
+    QDBusConnection windowBus = QDBusConnection::connectToBus(address, "agent-test-window");
+    EXPECT_FALSE(ReminderAgent::startAfterWindow(KESTROVA_BINARY, windowBus, busName,
+                                                 ReminderStore(storePath()),
+                                                 AutostartEntry(entryPath(), KESTROVA_BINARY)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Hidden=true")) << "the user's choice is left as it is";
+}
+
+TEST_F(ReminderAgentTest, AnUnreadableStoreIsKeptAsideAndTheAgentExitsCleanly) {
+    startNotificationService();
+    AutostartEntry(entryPath(), KESTROVA_BINARY).sync(true);
+    for (const QByteArray& body : {QByteArray("{\"pending\": [ {\"body\": "), QByteArray("[1, 2, 3]")}) {
+        QDir().mkpath(QFileInfo(storePath()).absolutePath());
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+        file.close();
+        QFile::remove(storePath() + ".corrupt");
+
+        QProcess* agent = startAgent();
+        QTRY_VERIFY_WITH_TIMEOUT(ended(agent), cap);
+        EXPECT_EQ(agent->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(agent->exitCode(), 0);
+        QFile aside(storePath() + ".corrupt");
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << body.constData();
+        EXPECT_EQ(aside.readAll(), body);
+    }
+    EXPECT_TRUE(fake.bodies.isEmpty());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+}
+
+TEST_F(ReminderAgentTest, WithoutANotificationServiceTheAgentExitsAndKeepsItsReminders) {
+    schedule({reminder("Sun: wind, Max 12°, Min 5°", now() - 1)});
+    AutostartEntry(entryPath(), KESTROVA_BINARY).sync(true);
+    QProcess* agent = startAgent();
+    QTRY_VERIFY_WITH_TIMEOUT(ended(agent), cap);
+    EXPECT_EQ(agent->exitCode(), 0);
+    EXPECT_EQ(ReminderStore(storePath()).read().pending.size(), 1);
+    EXPECT_TRUE(QFile::exists(entryPath())) << "the next login tries again";
+}
+
+TEST_F(ReminderAgentTest, WithoutASessionBusTheAgentExits) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KESTROVA_BINARY), {"--reminder-agent"});
+    ASSERT_TRUE(process.waitForFinished(cap));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+// In the test process itself: the agent waits on its one timer, and leaves when the window
+// takes the bus name over.
+TEST_F(ReminderAgentTest, AWaitingAgentLeavesWhenTheWindowTakesOver) {
+    schedule({reminder("later", now() + 3600)});
+    ReminderAgent::Options options;
+    options.storePath = storePath();
+    options.bus = QDBusConnection::connectToBus(address, "agent-test-service");
+    options.busName = busName;
+    ReminderAgent agent(options);
+    startNotificationService();
+    QSignalSpy finished(&agent, &ReminderAgent::finished);
+    agent.start();
+    EXPECT_EQ(agent.outcome(), ReminderAgent::Outcome::Running);
+    EXPECT_TRUE(agent.isWaiting());
+    EXPECT_TRUE(busNameOwned());
+
+    ASSERT_TRUE(ReminderAgent::claimForWindow(*client, busName));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, cap);
+    EXPECT_EQ(agent.outcome(), ReminderAgent::Outcome::TakenOver);
+    EXPECT_FALSE(agent.isWaiting());
+    EXPECT_EQ(ReminderStore(storePath()).read().pending.size(), 1);
+}
+
+}  // namespace

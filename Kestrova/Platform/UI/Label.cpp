@@ -230,8 +230,10 @@ QFont Label::searchDisplayedFont(const QSizeF& box) const {
     bool lowestFits = false;
     // Every size tried costs the font system a new face at that size. A one-line text grows
     // about in proportion to the font, so try just under the size the width allows first.
-    if (lines == 1) {
-        const qreal natural = QFontMetricsF(textFont).horizontalAdvance(content);
+    bool cut = false;
+    const QString shown = lines == 1 ? shownPart(content, 1, breakMode, cut) : QString();
+    if (lines == 1 && !cut) {
+        const qreal natural = QFontMetricsF(textFont).horizontalAdvance(shown);
         if (natural > 0) {
             const qreal guess = std::clamp(full * (box.width() + 0.5) / natural, lo, hi);
             const qreal under = std::max(lo, std::floor(guess * 20) / 20 - 0.05);

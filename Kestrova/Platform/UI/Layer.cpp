@@ -85,7 +85,11 @@ void Layer::render(QPainter& painter) const {
     }
     const qreal scale = deviceScale(painter);
     const QSize pixels(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
-    if (scale <= 0 || qint64(pixels.width()) * pixels.height() > kMaxCachedPixels) {
+    // Off the pixel grid the image would be resampled, softer than painting in place.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    const bool onGrid = std::abs(origin.x() - std::round(origin.x())) < 1e-3 &&
+                        std::abs(origin.y() - std::round(origin.y())) < 1e-3;
+    if (scale <= 0 || !onGrid || qint64(pixels.width()) * pixels.height() > kMaxCachedPixels) {
         paintContent(painter);
         painter.restore();
         return;

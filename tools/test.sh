@@ -10,6 +10,8 @@ build=${KESTROVA_TEST_BUILD:-build-tests}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# The Debian package of this build: validators, contents, dependencies, lintian.
+bash tools/package.sh "$build"
 
 if [ "${CI:-}" = "true" ] || [ "${KESTROVA_SANITIZERS:-}" = "1" ]; then
   san=${build}-sanitizers

@@ -175,6 +175,30 @@ TEST_F(ReminderAgentTest, WithoutASessionBusTheAgentExits) {
     EXPECT_EQ(process.exitCode(), 0);
 }
 
+// Back after days away: the agent shows one reminder, the latest of today, marked with its
+// time, and goes on waiting for the one still ahead.
+TEST_F(ReminderAgentTest, AfterDaysAwayTheAgentShowsOneMissedReminderOnly) {
+    const double t = now();
+    const double midnight =
+        QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    if (t - midnight < 400) GTEST_SKIP() << "too close to midnight for a reminder missed earlier today";
+    startNotificationService();
+    schedule({reminder("yesterday", midnight - 3 * 3600), reminder("two days ago", midnight - 27 * 3600),
+              reminder("earlier today", t - 390), reminder("less early today", t - 300),
+              reminder("tomorrow", t + 86400)});
+    QProcess* agent = startAgent();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
+    EXPECT_EQ(fake.bodies, QStringList{"less early today"});
+    const QString time = QDateTime::fromSecsSinceEpoch(qint64(t - 300), QTimeZone::utc()).toString("HH:mm");
+    EXPECT_EQ(fake.summaries, QStringList{"Missed reminder from " + time});
+    QTest::qWait(300);
+    EXPECT_EQ(fake.bodies.size(), 1);
+    EXPECT_FALSE(ended(agent)) << "tomorrow's reminder is still ahead";
+    const ReminderStore::Contents left = ReminderStore(storePath()).read();
+    ASSERT_EQ(left.pending.size(), 1);
+    EXPECT_EQ(left.pending[0].body, "tomorrow");
+}
+
 // In the test process itself: the agent waits on its one timer, and leaves when the window
 // takes the bus name over.
 TEST_F(ReminderAgentTest, AWaitingAgentLeavesWhenTheWindowTakesOver) {

@@ -55,13 +55,14 @@ TEST_P(ScreenRenderTest, TheFirstRefreshPaintsTheRowsOnTheNightSky) {
     const QImage image(path);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(Window::defaultWidth * 2, Window::defaultHeight * 2));
-    // Further down: the air quality and the saved cities, as cards too.
+    // Further down: the air quality and the saved cities.
     screen->tableView->scrollToRow(IndexPath::forRow(int(screen->presentation.rows.size()) - 1),
                                    TableViewScrollPosition::Bottom, false);
     uitest::flushLayout(5);
     QStringList lower;
     for (TableViewCell* cell : screen->tableView->visibleCells())
-        if (auto* card = qobject_cast<PlaceholderRowCell*>(cell)) lower.append(card->shownIdentifier());
+        if (const auto indexPath = screen->tableView->indexPathForCell(cell))
+            lower.append(screen->presentation.rows[indexPath->row].identifier);
     EXPECT_TRUE(lower.contains("DailyWeatherTableViewCell")) << lower.join(",").toStdString();
     EXPECT_TRUE(lower.contains("CitiesCell")) << lower.join(",").toStdString();
     const QString renderDir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());

@@ -6,7 +6,7 @@
 #include "Platform/UI/StackView.h"
 #include "ScreenTestSupport.h"
 #include "Screens/Reminders/AlarmHelper.h"
-#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/CitiesTableViewCell.h"
 #include "Screens/Sheets/PresentationController.h"
 #include "Screens/Search/SearchViewController.h"
 
@@ -208,10 +208,13 @@ TEST_F(SheetsTest, TheAddButtonOpensACancellableSearchAndDeletedCitiesAreStored)
     CitiesTableViewCellPresentation older;
     older.cities = QList<QVariantMap>{{{"name", "Current Place"}, {"lat", 0.0}, {"lon", 0.0}}};
     screen->presentation.rows = {PresentationRow{older, "CitiesCell"}};
-    auto* card =
-        qobject_cast<PlaceholderRowCell*>(screen->cellForRowAt(screen->tableView, IndexPath::forRow(0)));
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->shownText().endsWith("Cairo"));
+    auto* strip =
+        qobject_cast<CitiesTableViewCell*>(screen->cellForRowAt(screen->tableView, IndexPath::forRow(0)));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->presentation() && strip->presentation()->cities);
+    ASSERT_EQ(strip->presentation()->cities->size(), 2);
+    EXPECT_EQ(strip->presentation()->cities->last().value("name").toString(), QString("Cairo"));
+    EXPECT_EQ(strip->delegate(), static_cast<CitiesCellDelegate*>(screen));
 }
 
 TEST_F(SheetsTest, ANewReminderTimeRetitlesTheAlarmButton) {

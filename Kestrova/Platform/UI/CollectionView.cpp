@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Nib.h"
 
 namespace kestrova {
@@ -207,6 +208,9 @@ void CollectionView::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasDrag = isDragging();
     ScrollView::mouseReleaseEvent(event);
     if (wasDrag || !allowsSelection || event->button() != Qt::LeftButton) return;
+    // A press that a recognizer of the strip took over (a long press) is no tap.
+    for (GestureRecognizer* recognizer : gestureRecognizers())
+        if (recognizer->sharesTouchesWithView && recognizer->tookOverPress()) return;
     const std::optional<IndexPath> ip = indexPathForItemAtPoint(event->position() + contentOffset());
     if (!ip) return;
     selectItem(ip, false);

@@ -31,6 +31,7 @@ void GestureRecognizer::detach() {
 
 void GestureRecognizer::setState(GestureState s) {
     current = s;
+    if (s == GestureState::Began || s == GestureState::Ended) pressRecognized = true;
     if (s == GestureState::Began || s == GestureState::Changed || s == GestureState::Ended) {
         // A copy: an action may add targets or delete the view.
         const auto list = actions;
@@ -53,7 +54,9 @@ bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() != Qt::LeftButton) return false;
             location = pointOf(me);
+            pressRecognized = false;
             pressed(location);
+            if (sharesTouchesWithView) return false;
             me->accept();
             return true;
         }
@@ -69,7 +72,7 @@ bool GestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
             if (me->button() != Qt::LeftButton) return false;
             location = pointOf(me);
             released(location);
-            return true;
+            return !sharesTouchesWithView;
         }
         default:
             return false;

@@ -31,6 +31,14 @@ public:
     // nullptr).
     QPointF locationInView(const View* view) const;
 
+    // Off (the default): the recognizer takes the presses it sees. On: the view gets them
+    // too, as the platform's recognizers share touches with their view, so it still
+    // scrolls and tells taps; such a view asks tookOverPress() before it takes a release
+    // as a tap (the platform cancels a view's touches once a recognizer has recognized).
+    bool sharesTouchesWithView = false;
+    // Whether the press ending now (or the last one) was recognized as this gesture.
+    bool tookOverPress() const { return pressRecognized; }
+
     // Called by View::addGestureRecognizer / removeGestureRecognizer.
     void attachTo(View* view);
     void detach();
@@ -49,6 +57,7 @@ private:
     QPointer<View> attached;
     GestureState current = GestureState::Possible;
     bool enabled = true;
+    bool pressRecognized = false;
 };
 
 // A single tap: press and release close together on the view.

@@ -15,7 +15,7 @@
     <message><source>Coarse particulate matter</source><translation>الجسيمات الخشنة</translation></message>
     <message><source>Ozone</source><translation>الأوزون</translation></message>
     <message><source>Fine particles matter</source><translation>الجسيمات الدقيقة</translation></message>
-    <message><source>μg/m3</source><translation>ميكروغرام/م³</translation></message>
+    <message><source>μg/m3</source><translation>مكغ/م³</translation></message>
     <message><source>pm10</source><translation>pm10</translation></message>
     <message><source>pm25</source><translation>pm25</translation></message>
     <message><source>Alarm Time:</source><translation>وقت التنبيه:</translation></message>

@@ -2,8 +2,9 @@
 
 #include "Platform/UI/Nib.h"
 #include "Screens/Forecast/MainViewController.h"
-#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 #include "Screens/Search/SearchViewController.h"
+#include "Screens/Sheets/DailyPopupViewController.h"
 
 namespace kestrova {
 
@@ -12,8 +13,10 @@ void registerMainStoryboard() {
                                               [] { return new MainViewController; });
     Nib::registerViewController(QStringLiteral("SearchViewController"),
                                 [] { return new SearchViewController; });
-    // The air-quality row's cell: a card until its own cell is made.
-    Nib::registerView(QStringLiteral("DailyWeatherTableViewCell"), [] { return new PlaceholderRowCell; });
+    Nib::registerView(QStringLiteral("DailyWeatherTableViewCell"),
+                      [] { return DailyWeatherTableViewCell::fromNib(); });
+    Nib::registerViewController(QStringLiteral("DailyPopupViewController"),
+                                [] { return new DailyPopupViewController; });
 }
 
 }  // namespace kestrova

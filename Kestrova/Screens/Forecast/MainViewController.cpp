@@ -29,7 +29,10 @@
 #include "Screens/Common/LayoutAnchors.h"
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
+#include "Screens/Forecast/Cells/CitiesTableViewCell.h"
+#include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 #include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Sheets/DailyPopupViewController.h"
 #include "Screens/Sheets/PresentationController.h"
 #include "Screens/Reminders/PushManager.h"
 
@@ -43,12 +46,11 @@ Q_LOGGING_CATEGORY(lcStartup, "kestrova.startup", QtInfoMsg)
 const QString openCountKey = QStringLiteral("openCount");
 const QString lastCityKey = QStringLiteral("LastChoosenCity");
 
-// Every reuse identifier of the forecast table. Until each row kind has its own cell, all
-// of them show as a placeholder card.
+// The reuse identifiers of the forecast table whose rows have no cell of their own yet:
+// they show as a placeholder card.
 const QStringList rowIdentifiers = {
-    QStringLiteral("WeatherCell"), QStringLiteral("SunRiseSetWindCell"),    QStringLiteral("TimeCell"),
-    QStringLiteral("CitiesCell"),  QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
-    QStringLiteral("QiblaCell"),
+    QStringLiteral("WeatherCell"), QStringLiteral("SunRiseSetWindCell"), QStringLiteral("TimeCell"),
+    QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"), QStringLiteral("QiblaCell"),
 };
 
 constexpr qreal topBarTop = 44;
@@ -93,6 +95,7 @@ void MainViewController::loadView() {
     table->setDelegate(this);
     for (const QString& identifier : rowIdentifiers)
         table->registerPrototype(identifier, [] { return new PlaceholderRowCell; });
+    table->registerPrototype(QStringLiteral("CitiesCell"), [] { return CitiesTableViewCell::fromPrototype(); });
     tableView = table;
 
     auto* bar = new StackView;
@@ -384,16 +387,26 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
     if (!cell) return new TableViewCell;
-    if (auto* card = qobject_cast<PlaceholderRowCell*>(cell)) {
-        PresentationRow shown = row;
-        // The cities strip shows the list as stored now, not the row's older copy.
-        if (shown.is<CitiesTableViewCellPresentation>()) {
+    if (row.is<CitiesTableViewCellPresentation>()) {
+        if (auto* strip = qobject_cast<CitiesTableViewCell*>(cell)) {
+            // The list as stored now, not the row's older copy.
             CitiesTableViewCellPresentation cities;
             cities.cities = loadSavedCities();
-            shown.presentation = cities;
+            strip->setPresentation(cities);
+            if (strip->collectionView) strip->collectionView->reloadData();
+            strip->setDelegate(this);
         }
-        card->configure(row.identifier, PlaceholderRowCell::mainText(shown, selectedCityName));
+        return cell;
     }
+    if (const auto* section = row.as<DailyWeatherTableViewCellPresentation>()) {
+        if (auto* sectionCell = qobject_cast<DailyWeatherTableViewCell*>(cell)) {
+            sectionCell->presenter = *section;
+            sectionCell->configure();
+        }
+        return cell;
+    }
+    if (auto* card = qobject_cast<PlaceholderRowCell*>(cell))
+        card->configure(row.identifier, PlaceholderRowCell::mainText(row, selectedCityName));
     return cell;
 }
 
@@ -423,10 +436,13 @@ void MainViewController::timeTableCell(TimeTableViewCell* cell, TimeTableType ce
 }
 
 void MainViewController::showDayDetail(const DailyWeather& day) {
-    // The day sheet registers itself under its nib name and takes the day it shows.
-    ViewController* sheet = Nib::instantiateViewController(QStringLiteral("DailyPopupViewController"));
+    auto* sheet = qobject_cast<DailyPopupViewController*>(
+        Nib::instantiateViewController(QStringLiteral("DailyPopupViewController")));
     if (!sheet) return;
-    sheet->setProperty("weather", QVariant::fromValue(day));
+    sheet->weather = day;
+    // The lower part of the screen over the blur, through this screen's sheet controller.
+    sheet->setModalPresentationStyle(ModalPresentationStyle::Custom);
+    sheet->setTransitioningDelegate(this);
     presentViewController(sheet, true);
 }
 

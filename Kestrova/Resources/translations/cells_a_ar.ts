@@ -1,0 +1,8 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar">
+<context>
+    <name>Localizable</name>
+    <message><source>Feels Like:</source><translation>الحرارة المحسوسة:</translation></message>
+</context>
+</TS>

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "Platform/UI/Label.h"
+
+namespace kestrova {
+
+// Texts with numbers and signs ("-3°", "12°/26°", "5:12 AM") keep their left-to-right order
+// inside a right-to-left line: in an Arabic interface the run goes into a left-to-right
+// isolate; in a left-to-right interface it stays as it is.
+QString leftToRightRun(const QString& run);
+
+// A run of Arabic names and numbers (the Hijri date "الثلاثاء,05,ذوالحجة,1445") as one
+// right-to-left isolate, so it reads in order inside an English line too.
+QString rightToLeftRun(const QString& run);
+
+// The absolute alignment of the trailing edge in the interface direction (right in English,
+// left in Arabic), for numbers that close a line.
+TextAlignment trailingTextAlignment();
+
+// The text without the bidi isolates and embeddings above (what a reader sees, in order).
+QString withoutDirectionMarks(QString text);
+
+}  // namespace kestrova

@@ -1,0 +1,91 @@
+#include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
+
+#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Forecast/Cells/CellText.h"
+#include "Screens/Forecast/Cells/PrayerTimeColors.h"
+
+namespace kestrova {
+
+namespace {
+
+std::function<Date()>& clock() {
+    static std::function<Date()> source;
+    return source;
+}
+
+Date now() { return clock() ? clock()() : Date::now(); }
+
+void fitToWidth(Label* label, qreal minimumScale) {
+    if (!label) return;
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(minimumScale);
+    label->setTextAlignment(TextAlignment::Center);
+}
+
+}  // namespace
+
+TimeCollectionViewCell::TimeCollectionViewCell(QWidget* parent) : CollectionViewCell(parent) {}
+
+void TimeCollectionViewCell::setClockForTesting(std::function<Date()> source) { clock() = std::move(source); }
+
+void TimeCollectionViewCell::awakeFromNib() {
+    CollectionViewCell::awakeFromNib();
+    fitToWidth(timeLbl, 0.75);
+    fitToWidth(textLbl, 0.75);
+    fitToWidth(additionalText, 0.75);
+    if (weatherTextLbl) {
+        weatherTextLbl->setNumberOfLines(2);
+        weatherTextLbl->setTextAlignment(TextAlignment::Center);
+        weatherTextLbl->setAdjustsFontSizeToFitWidth(true);
+        weatherTextLbl->setMinimumScaleFactor(0.72);
+        weatherTextLbl->setFont(
+            fontNamed(QString::fromLatin1(kAppFontName), 12).value_or(weatherTextLbl->font()));
+    }
+}
+
+void TimeCollectionViewCell::configure() {
+    const TimeCollectionCellPresentation record = presentation.value_or(TimeCollectionCellPresentation{});
+    QColor color = prayerUpcomingColor();
+    if (timeLbl) timeLbl->setText(record.time.value_or(QString()));
+
+    if (!record.temp) {
+        // A prayer item (also an hour whose temperature is unknown).
+        if (weatherTextLbl) weatherTextLbl->setHidden(true);
+        if (textLbl) {
+            textLbl->setHidden(false);
+            textLbl->setText(record.prayTime.value_or(QString()));
+        }
+        if (timeLbl) timeLbl->setText(record.time ? prayerTimeText(*record.time) : QString());
+        if (record.time) color = prayerItemColor(*record.time, now());
+    } else {
+        if (textLbl) textLbl->setText(leftToRightRun(roundedText(*record.temp) + QStringLiteral("°")));
+        const bool text = record.weatherText.has_value();
+        if (weatherTextLbl) {
+            weatherTextLbl->setText(record.weatherText.value_or(QString()));
+            weatherTextLbl->setHidden(!text);
+        }
+        if (textLbl) textLbl->setHidden(text);
+    }
+    if (imageView) imageView->setTintColor(color);
+    if (textLbl) textLbl->setTextColor(color);
+    if (timeLbl) timeLbl->setTextColor(color);
+
+    if (imageView) {
+        imageView->setHidden(!record.icon);
+        imageView->setImage(record.icon ? Image::named(*record.icon) : Image());
+    }
+    if (additionalText) {
+        const bool both = record.tempMin && record.tempMax;
+        additionalText->setHidden(!both);
+        additionalText->setText(both ? leftToRightRun(roundedText(*record.tempMin) + QStringLiteral("°/") +
+                                                      roundedText(*record.tempMax) + QStringLiteral("°"))
+                                     : QString());
+    }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,188 @@
+// The section cell: what shows and hides for each shape of section, reuse without
+// leftovers, and the layout in both directions.
+#include <QTest>
+#include <memory>
+
+#include "CellsTestSupport.h"
+#include "RenderToPng.h"
+#include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
+
+namespace kestrova::testing {
+namespace {
+
+DailyWeatherSubCellPresenter block(std::optional<QString> icon, std::optional<QString> title,
+                                   std::optional<QString> subTitle,
+                                   std::optional<QString> unit = std::nullopt) {
+    DailyWeatherSubCellPresenter b;
+    b.icon = icon;
+    b.title = title;
+    b.titleUnit = unit;
+    b.subTitle = subTitle;
+    return b;
+}
+
+class SectionCellTest : public CellsTest {
+protected:
+    void SetUp() override {
+        CellsTest::SetUp();
+        cell.reset(DailyWeatherTableViewCell::fromNib());
+        cell->awakeFromNib();
+        cell->resize(390, 300);
+    }
+    void show(const std::optional<DailyWeatherTableViewCellPresentation>& presentation) {
+        cell->presenter = presentation;
+        cell->configure();
+        cell->resize(390, int(cell->sizeThatFits(QSizeF(390, 0)).height()));
+        cell->layoutIfNeeded();
+    }
+    View* container(int i) const {
+        const QPointer<ImageView> icons[] = {cell->subtitleIcon1, cell->subtitleIcon2, cell->subtitleIcon3,
+                                             cell->subtitleIcon4};
+        return icons[i]->superview();
+    }
+    View* row(int r) const { return container(r * 2)->superview(); }
+    bool hidden(const View* v) const { return v->isHidden(); }
+
+    std::unique_ptr<DailyWeatherTableViewCell> cell;
+};
+
+TEST_F(SectionCellTest, TheNibConnectsEveryOutletInItsContainers) {
+    ASSERT_TRUE(cell->mainView && cell->sectionTitleLabel && cell->titleIcon && cell->titleLabel &&
+                cell->titleUnitLabel && cell->titleMoreInfoLabel);
+    EXPECT_EQ(cell->titleLabel->superview(), cell->titleIcon->superview());
+    EXPECT_EQ(cell->titleMoreInfoLabel->superview(), cell->titleIcon->superview());
+    EXPECT_EQ(cell->subtitleLabelA1->superview(), container(0));
+    EXPECT_EQ(cell->subtitleLabelB4->superview(), container(3));
+    EXPECT_EQ(container(1)->superview(), row(0));
+    EXPECT_EQ(container(3)->superview(), row(1));
+    EXPECT_NE(row(0), row(1));
+    // The card's styling.
+    EXPECT_EQ(cell->mainView->borderWidth(), 1.0);
+    EXPECT_EQ(cell->mainView->cornerRadius(), 10.0);
+    EXPECT_TRUE(cell->mainView->clipsToBounds());
+    EXPECT_EQ(cell->mainView->borderColor(), QColor(255, 255, 255, 46));
+}
+
+TEST_F(SectionCellTest, AFullSectionShowsTitleMainBlockAndFourItems) {
+    DailyWeatherTableViewCellPresentation p;
+    p.sectionTitle = "Precipitation";
+    p.mainInfo = block("028-drop", "1.26", "3.0 mm max", "mm");
+    p.detailsInfo = QList<DailyWeatherSubCellPresenter>{
+        block("025-humidity", "65.0%", "Humidity"), block("048-umbrella", "40%", "Chance"),
+        block("028-drop", "12°", "Dew Point"), block("10d", "Rain", "Type")};
+    show(p);
+    EXPECT_EQ(cell->sectionTitleLabel->text(), QString("Precipitation"));
+    EXPECT_FALSE(hidden(cell->sectionTitleLabel));
+    EXPECT_EQ(cell->titleLabel->text(), QString("1.26 mm"));
+    EXPECT_TRUE(hidden(cell->titleUnitLabel));
+    EXPECT_EQ(cell->titleMoreInfoLabel->text(), QString("3.0 mm max"));
+    EXPECT_FALSE(cell->titleIcon->image().isNull());
+    ASSERT_TRUE(cell->detailsTitles && cell->detailsTitles->size() == 4);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(hidden(container(i))) << i;
+    EXPECT_EQ(cell->subtitleLabelA4->text(), QString("Rain"));
+    EXPECT_EQ(cell->subtitleLabelB4->text(), QString("Type"));
+    EXPECT_EQ((*cell->detailsIconImageViews)[1], cell->subtitleIcon2.data());
+    // Nothing overlaps: the rows lie one under the other inside the card.
+    EXPECT_LE(row(0)->frame().bottom(), row(1)->frame().top());
+    EXPECT_LE(row(1)->frame().bottom() + row(1)->superview()->frame().top(),
+              cell->mainView->frame().bottom());
+}
+
+TEST_F(SectionCellTest, AMainBlockWithoutValueShowsOnlyItsIconAndAnItemWithoutValueNotAtAll) {
+    DailyWeatherTableViewCellPresentation p;
+    p.sectionTitle = "Earth";
+    p.mainInfo = block("01d", std::nullopt, "UV Index", "uvi");
+    p.detailsInfo = QList<DailyWeatherSubCellPresenter>{block("sunrise", std::nullopt, "Sunrise"),
+                                                        block("sunset", "5:01 PM", "Sunset")};
+    show(p);
+    EXPECT_TRUE(hidden(cell->titleLabel));
+    EXPECT_FALSE(hidden(cell->titleIcon));
+    EXPECT_FALSE(hidden(cell->titleMoreInfoLabel));
+    EXPECT_TRUE(hidden(container(0)));  // an icon alone does not make an item
+    EXPECT_FALSE(hidden(container(1)));
+    EXPECT_FALSE(hidden(row(0)));
+}
+
+TEST_F(SectionCellTest, TwoAirQualityItemsFillTheFirstRowAndLeaveTheSecondEmpty) {
+    DailyWeatherTableViewCellPresentation p;
+    p.sectionTitle = "Pollution";
+    p.mainInfo = block("air-quality", "Air Quality: Good", "Carbon monoxide: 201.94 μg/m3");
+    p.detailsInfo =
+        QList<DailyWeatherSubCellPresenter>{block("no2", "0.5 μg/m3", "Nitrogen dioxide"),
+                                            block("pm10", "20.0 μg/m3", "Coarse particulate matter")};
+    show(p);
+    EXPECT_FALSE(hidden(row(0)));
+    EXPECT_FALSE(hidden(row(1)));
+    EXPECT_FALSE(hidden(container(0)));
+    EXPECT_FALSE(hidden(container(1)));
+    EXPECT_TRUE(hidden(container(2)));
+    EXPECT_TRUE(hidden(container(3)));
+}
+
+TEST_F(SectionCellTest, AReusedCellShowsNothingOfItsPreviousSection) {
+    DailyWeatherTableViewCellPresentation full;
+    full.sectionTitle = "Weather Wed";
+    full.mainInfo = block("10d", "light rain", "12:00 PM");
+    full.detailsInfo = QList<DailyWeatherSubCellPresenter>{
+        block("043-warm", "Min 15° Max 28°", "Temperature"), block("042-cold", "x", "y"),
+        block("a", "b", "c"), block("d", "e", "f")};
+    show(full);
+    const qreal fullHeight = cell->sizeThatFits(QSizeF(390, 0)).height();
+
+    DailyWeatherTableViewCellPresentation bare;
+    bare.mainInfo = block(std::nullopt, "1.0", std::nullopt);
+    bare.detailsInfo = QList<DailyWeatherSubCellPresenter>{block(std::nullopt, "only", std::nullopt)};
+    show(bare);
+    EXPECT_TRUE(hidden(cell->sectionTitleLabel));
+    EXPECT_EQ(cell->sectionTitleLabel->text(), QString());
+    EXPECT_TRUE(hidden(cell->titleIcon));
+    EXPECT_TRUE(hidden(cell->titleMoreInfoLabel));
+    EXPECT_EQ(cell->titleLabel->text(), QString("1.0"));
+    EXPECT_TRUE(hidden(cell->subtitleIcon1));
+    EXPECT_TRUE(hidden(cell->subtitleLabelB1));
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(hidden(container(i))) << i;
+    EXPECT_LT(cell->sizeThatFits(QSizeF(390, 0)).height(), fullHeight);
+
+    // No presenter at all: the title, the main block and both rows go.
+    show(std::nullopt);
+    EXPECT_TRUE(hidden(cell->sectionTitleLabel));
+    EXPECT_TRUE(hidden(cell->titleIcon->superview()));
+    EXPECT_TRUE(hidden(row(0)));
+    EXPECT_TRUE(hidden(row(1)));
+}
+
+TEST_F(SectionCellTest, AtMostFourItemsShowAndAnUnknownIconLeavesAnEmptyIconView) {
+    DailyWeatherTableViewCellPresentation p;
+    QList<DailyWeatherSubCellPresenter> items;
+    for (int i = 0; i < 6; ++i) items.append(block("no-such-image", QString::number(i), "caption"));
+    p.detailsInfo = items;
+    show(p);
+    EXPECT_EQ(cell->subtitleLabelA4->text(), QString("3"));
+    EXPECT_TRUE(cell->subtitleIcon1->image().isNull());
+    EXPECT_FALSE(hidden(cell->subtitleIcon1));
+}
+
+TEST_F(SectionCellTest, ArabicPutsIconsAtTheRightAndTheFirstItemOnTheRight) {
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        cell.reset(DailyWeatherTableViewCell::fromNib());
+        cell->awakeFromNib();
+        DailyWeatherTableViewCellPresentation p;
+        p.sectionTitle = "Wind";
+        p.mainInfo = block("049-windy-2", "18.0", "Gusts", "km/h");
+        p.detailsInfo = QList<DailyWeatherSubCellPresenter>{block(std::nullopt, "NNE", "Direction"),
+                                                            block("airp", "1013.0", "Pressure")};
+        show(p);
+        const bool arabic = QString(language) == "ar";
+        const QRectF icon = cell->titleIcon->frame();
+        const QRectF value = cell->titleLabel->frame();
+        EXPECT_EQ(icon.center().x() > value.center().x(), arabic);
+        EXPECT_EQ(container(0)->frame().center().x() > container(1)->frame().center().x(), arabic);
+        EXPECT_EQ(cell->subtitleLabelA1->resolvedHorizontalAlignment(),
+                  arabic ? Qt::AlignRight : Qt::AlignLeft);
+    }
+}
+
+}  // namespace
+}  // namespace kestrova::testing

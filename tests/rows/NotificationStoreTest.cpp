@@ -245,7 +245,9 @@ TEST_F(NotificationStoreTest, ChangesThatLeaveTheStoreAsItWasWriteNothing) {
     center->removeAllPendingNotificationRequests();
     EXPECT_FALSE(QFile::exists(path()));
 
-    center->add(reminder("tomorrow", now + 100));
+    NotificationRequest tomorrow = reminder("tomorrow", now + 100);
+    tomorrow.identifier = "tomorrow";
+    center->add(tomorrow);
     ASSERT_TRUE(QFile::exists(path()));
     const auto inode = [this] {
         struct stat st {};
@@ -254,7 +256,7 @@ TEST_F(NotificationStoreTest, ChangesThatLeaveTheStoreAsItWasWriteNothing) {
     const ino_t written = inode();
     center->performBatch([&] {
         center->removeAllPendingNotificationRequests();
-        center->add(reminder("tomorrow", now + 100));
+        center->add(tomorrow);
     });
     center->removeAllDeliveredNotifications();
     EXPECT_EQ(inode(), written);

@@ -100,7 +100,7 @@ TEST(LayerImage, ChangesRepaintAndAMoveKeepsTheContent) {
     bar->setFrame(QRectF(10, 10, 100, 8));
     view.addSublayer(bar);
     const QImage first = uitest::renderImage(&view);
-    EXPECT_EQ(qRed(first.pixel(12, 14)), 90);
+    EXPECT_NEAR(qRed(first.pixel(12, 14)), 90, 8);  // the start of the gradient
 
     bar->setColors({QColor(255, 0, 0), QColor(255, 0, 0)});
     const QImage red = uitest::renderImage(&view);

@@ -13,6 +13,9 @@
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
+#include "Platform/UI/AnimationView.h"
+#include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
+#include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 
 using namespace kestrova;
 
@@ -169,6 +172,80 @@ BENCHMARK(BM_TableFullRepaint)
     ->Args({10, 1})
     ->Args({20, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The temperature-ranges card configured for sixteen days and painted once, at 1x: what a
+// reload of that row costs. Goal: under 2 ms.
+void BM_RangesCardConfigureAndPaint(benchmark::State& state) {
+    Window window;
+    window.resize(Window::defaultWidth, 760);
+    auto* cell = new TemperatureRangesCell;
+    window.addSubview(cell);
+    cell->setFrame(QRectF(0, 0, Window::defaultWidth, 760));
+    window.show();
+    QList<DailyWeather> days;
+    for (int i = 0; i < 16; ++i) {
+        DailyWeather d;
+        d.dt = 1700000000 + i * 86400;
+        d.tempMin = float(8 + i % 5);
+        d.tempMax = float(20 + (i * 7) % 11);
+        WeatherDetails w;
+        w.icon = QStringLiteral("10d");
+        w.description = QStringLiteral("light rain");
+        d.weather = w;
+        days.append(d);
+    }
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        cell->configure(days);
+        cell->layoutIfNeeded();
+        for (View* row : cell->stack->arrangedSubviews()) row->layoutIfNeeded();
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        // The rows of the last configuration go as they would between reloads.
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(cell->displayedDays.size());
+}
+BENCHMARK(BM_RangesCardConfigureAndPaint)->Unit(benchmark::kMillisecond);
+
+// One animation frame of the sun and wind card: the turbine and the wind arrows step on
+// and the card repaints, at the screen's scale (arg: device-pixel ratio × 10). Goal: under
+// 1 ms a frame in Release.
+void BM_WindAnimationsFrame(benchmark::State& state) {
+    const qreal dpr = state.range(0) / 10.0;
+    Window window;
+    window.resize(Window::defaultWidth, 218);
+    SunRiseSetWindCell* cell = SunRiseSetWindCell::prototype();
+    cell->awakeFromNib();
+    window.addSubview(cell);
+    cell->setFrame(QRectF(0, 0, Window::defaultWidth, 218));
+    window.show();
+    SunRiseSetWindPresentation p;
+    p.windSpeed = 5;
+    p.windDirectionDegree = 200;
+    p.sunrise = 20000LL * 86400 + 6 * 3600;
+    p.sunset = 20000LL * 86400 + 18 * 3600;
+    p.dt = 20000LL * 86400 + 14 * 3600;
+    cell->presentation = p;
+    cell->updateView();
+    cell->windDirection->setAlpha(1);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QImage frame(window.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(dpr);
+    double f = 0;
+    for (auto _ : state) {
+        // Every frame is a new one for both animations, as at full speed.
+        f += 1;
+        cell->windTurbine->setCurrentFrame(std::fmod(f, cell->windTurbine->totalFrames()));
+        cell->windDirection->setCurrentFrame(std::fmod(f, cell->windDirection->totalFrames()));
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_WindAnimationsFrame)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "Data/SavedCities.h"
 #include "Legacy/ImageEffects.h"
 #include "Legacy/Value1TableViewCell.h"
+#include "Legacy/mRate.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -210,6 +211,7 @@ void WXController::viewDidLoad() {
     PushManager::initPush();
     webManager->setDelegate(this);
     webManager->startUpdating();
+    mRate::shared().showMRate();
 
     // In a right-to-left interface the bar and its add button trade sides.
     const bool rtl = root->effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;

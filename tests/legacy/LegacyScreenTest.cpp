@@ -85,9 +85,6 @@ protected:
 TEST_F(LegacyScreenTest, APositionFixFillsTheHeaderAndBothTables) {
     deliverFix(24.7136, 46.6753);
     show();
-    EXPECT_EQ(screen->cityLabel->text(), "Loading.......");
-    EXPECT_EQ(screen->temperatureLabel->text(), QString::fromUtf8("0°"));
-    EXPECT_EQ(screen->hiloLabel->text(), QString::fromUtf8("0° / 0°"));
     ASSERT_TRUE(answered());
 
     EXPECT_EQ(screen->cityLabel->text(), "Riyadh");
@@ -278,6 +275,10 @@ TEST_F(LegacyScreenTest, WithNeitherPositionNorPlaceTheSameSearchOpensEachTime) 
     denyLocation();
     show();
     ASSERT_TRUE(waitFor([&] { return screen->presentedViewController() != nullptr; }));
+    // Before any answer the header waits with its placeholders.
+    EXPECT_EQ(screen->cityLabel->text(), "Loading.......");
+    EXPECT_EQ(screen->temperatureLabel->text(), QString::fromUtf8("0°"));
+    EXPECT_EQ(screen->hiloLabel->text(), QString::fromUtf8("0° / 0°"));
     QPointer<SearchViewController> search = qobject_cast<SearchViewController*>(screen->presentedViewController());
     ASSERT_TRUE(search);
     EXPECT_FALSE(search->canCancel);

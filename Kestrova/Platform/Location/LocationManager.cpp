@@ -200,12 +200,13 @@ void CLLocationManager::reportFailure(int code) {
 }
 
 bool CLLocationManager::headingAvailable() {
+    if (const std::optional<bool> fixed = LocationPlatform::headingAvailableForTesting()) return *fixed;
     return !QSensor::sensorsForType(QCompass::sensorType).isEmpty();
 }
 
 void CLLocationManager::startUpdatingHeading() {
     headingUpdates = true;
-    if (!headingAvailable()) return;
+    if (!headingAvailable() || LocationPlatform::headingAvailableForTesting()) return;
     if (!compass) {
         compass = new QCompass(this);
         connect(compass, &QCompass::readingChanged, this, &CLLocationManager::onCompassReading);
@@ -230,6 +231,11 @@ void CLLocationManager::onCompassReading() {
     heading.headingAccuracy =
         (1.0 - std::clamp(static_cast<double>(reading->calibrationLevel()), 0.0, 1.0)) * 180.0;
     heading.timestamp = QDateTime::currentDateTimeUtc();
+    deliverHeading(heading);
+}
+
+void CLLocationManager::deliverHeading(const CLHeading& heading) {
+    if (!headingUpdates) return;
     if (CLLocationManagerDelegate* d = delegate()) d->locationManagerDidUpdateHeading(*this, heading);
 }
 

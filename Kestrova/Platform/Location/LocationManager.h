@@ -124,6 +124,8 @@ private:
     void flushPending();
     void reportFailure(int code);
     void onCompassReading();
+    // Hands a reading to the delegate while heading updates are on.
+    void deliverHeading(const CLHeading& heading);
 
     CLLocationManagerDelegate* rawDelegate = nullptr;
     QPointer<QObject> delegateGuard;

@@ -27,6 +27,7 @@ struct State {
     // Set by the settings (tests) or by a source that refused access; wins over the rest.
     std::optional<CLAuthorizationStatus> fixedStatus;
     int fixTimeoutMs = defaultFixTimeoutMs;
+    std::optional<bool> headingAvailable;
     // Tells a pending answer apart from one of an earlier reset.
     quint64 generation = 0;
 };
@@ -156,8 +157,22 @@ void LocationPlatform::setAuthorizationStatusForTesting(CLAuthorizationStatus st
 
 void LocationPlatform::setFixTimeoutForTesting(int milliseconds) { state().fixTimeoutMs = milliseconds; }
 
+void LocationPlatform::setHeadingAvailableForTesting(std::optional<bool> available) {
+    state().headingAvailable = available;
+}
+
+std::optional<bool> LocationPlatform::headingAvailableForTesting() { return state().headingAvailable; }
+
+void LocationPlatform::deliverHeadingForTesting(const CLHeading& heading) {
+    std::vector<QPointer<CLLocationManager>> managers;
+    for (CLLocationManager* m : state().managers) managers.emplace_back(m);
+    for (const QPointer<CLLocationManager>& m : managers)
+        if (m) m->deliverHeading(heading);
+}
+
 void LocationPlatform::resetForTesting() {
     State& s = state();
+    s.headingAvailable.reset();
     s.factory = nullptr;
     s.asked = false;
     s.askPending = false;

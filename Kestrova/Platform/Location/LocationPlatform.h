@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Platform/Location/LocationManager.h"
@@ -40,6 +41,13 @@ public:
     // Tests: the user changes the permission in the settings now; every manager is told.
     static void setAuthorizationStatusForTesting(CLAuthorizationStatus status);
     static void setFixTimeoutForTesting(int milliseconds);
+    // Tests: whether the device has a compass, in place of the sensors' answer (nothing
+    // restores it).
+    static void setHeadingAvailableForTesting(std::optional<bool> available);
+    static std::optional<bool> headingAvailableForTesting();
+    // Tests: a compass reading now, handed to every manager that is updating headings (as
+    // the compass would, but at once); managers that are not updating get nothing.
+    static void deliverHeadingForTesting(const CLHeading& heading);
     // Tests: back to a fresh process (nothing asked yet, platform sources, default timeout).
     static void resetForTesting();
 

@@ -32,6 +32,9 @@
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 #include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/QiblaCell.h"
+#include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
+#include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Sheets/DailyPopupViewController.h"
 #include "Screens/Sheets/PresentationController.h"
 #include "Screens/Reminders/PushManager.h"
@@ -95,6 +98,7 @@ void MainViewController::loadView() {
     table->setDelegate(this);
     for (const QString& identifier : rowIdentifiers)
         table->registerPrototype(identifier, [] { return new PlaceholderRowCell; });
+    table->registerPrototype(QStringLiteral("SunRiseSetWindCell"), [] { return SunRiseSetWindCell::prototype(); });
     table->registerPrototype(QStringLiteral("CitiesCell"), [] { return CitiesTableViewCell::fromPrototype(); });
     tableView = table;
 
@@ -147,9 +151,9 @@ void MainViewController::viewDidLoad() {
         1.0, false, [this](Timer*) { observeDidBecomeActive(); }, this);
     showLoader();
     setUpRefreshControl();
-    for (const QString& identifier : {QStringLiteral("TemperatureRangesCell"), QStringLiteral("CompassCell"),
-                                      QStringLiteral("QiblaCell")})
-        tableView->registerClass<PlaceholderRowCell>(identifier);
+    tableView->registerClass<TemperatureRangesCell>(QStringLiteral("TemperatureRangesCell"));
+    tableView->registerClass<CompassCell>(QStringLiteral("CompassCell"));
+    tableView->registerClass<QiblaCell>(QStringLiteral("QiblaCell"));
     adHelper->setup(this, admobBannerView);
     PushManager::initPush();
     webManager->setDelegate(this);
@@ -387,6 +391,29 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
     if (!cell) return new TableViewCell;
+    // The section cards and the sun and wind card.
+    if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
+        if (auto* rangesCell = qobject_cast<TemperatureRangesCell*>(cell)) {
+            rangesCell->configure(ranges->days);
+            QPointer<MainViewController> self(this);
+            rangesCell->onDaySelected = [self](const DailyWeather& day) {
+                if (self) self->showDayDetail(day);
+            };
+        }
+        return cell;
+    }
+    if (row.is<QiblaPresentation>()) {
+        if (auto* qibla = qobject_cast<QiblaCell*>(cell)) qibla->configure(webManager->currentLocation());
+        return cell;
+    }
+    if (row.is<CompassPresentation>()) return cell;
+    if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
+        if (auto* sunCell = qobject_cast<SunRiseSetWindCell*>(cell)) {
+            sunCell->presentation = *sun;
+            sunCell->updateView();
+        }
+        return cell;
+    }
     if (row.is<CitiesTableViewCellPresentation>()) {
         if (auto* strip = qobject_cast<CitiesTableViewCell*>(cell)) {
             // The list as stored now, not the row's older copy.

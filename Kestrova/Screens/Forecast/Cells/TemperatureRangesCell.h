@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+
+#include "Data/DailyWeather.h"
+#include "Screens/Forecast/Cells/ForecastSectionCell.h"
+
+namespace kestrova {
+
+class GestureRecognizer;
+
+// The temperature-ranges card: a title and one row per forecast day (day, icon, low, bar on
+// the card's common scale, high); a tap on a row hands that day to onDaySelected.
+class TemperatureRangesCell : public ForecastSectionCell {
+    Q_OBJECT
+public:
+    explicit TemperatureRangesCell(TableViewCellStyle style = TableViewCellStyle::Default,
+                                   const QString& reuseIdentifier = QString(), QWidget* parent = nullptr);
+    [[noreturn]] explicit TemperatureRangesCell(const ArchiveCoder& coder);
+
+    std::function<void(const DailyWeather&)> onDaySelected;
+    QList<DailyWeather> displayedDays;
+
+    // Rebuilds the card from the days; the rows of an earlier call go.
+    void configure(const QList<DailyWeather>& days);
+    // The action of each row's tap: the day at the row's tag.
+    void dayTapped(GestureRecognizer* recognizer);
+
+    // The day's text: "Today" for a day of today in the device's calendar, else its
+    // weekday, "—" without a time.
+    static QString dayText(const std::optional<qint64>& dt);
+    // A temperature as whole degrees ("18°"), "—" when it is no number.
+    static QString degreesText(float value);
+};
+
+}  // namespace kestrova

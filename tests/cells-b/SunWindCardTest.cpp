@@ -1,0 +1,220 @@
+// The sun and wind card: the sun's place on the arc, the wind texts and animation speeds,
+// the height line and a reused cell that never shows anything twice.
+#include <cmath>
+
+#include "CellsTestSupport.h"
+#include "Platform/UI/AnimationView.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
+#include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
+
+namespace kestrova::testing {
+namespace {
+
+using SunWindCard = CellsTest;
+
+// A place-time epoch of day 20000 at the hour and minute.
+qint64 at(int hour, int minute = 0) { return 20000LL * 86400 + hour * 3600 + minute * 60; }
+
+SunRiseSetWindPresentation record(std::optional<qint64> sunrise, std::optional<qint64> sunset,
+                                  std::optional<qint64> dt, std::optional<float> speed = 5,
+                                  std::optional<qint64> bearing = 200) {
+    SunRiseSetWindPresentation p;
+    p.windSpeed = speed;
+    p.windDirectionDegree = bearing;
+    p.sunrise = sunrise;
+    p.sunset = sunset;
+    p.dt = dt;
+    return p;
+}
+
+SunRiseSetWindCell* makeCard() {
+    SunRiseSetWindCell* cell = SunRiseSetWindCell::prototype();
+    cell->awakeFromNib();
+    return cell;
+}
+
+// The angle (degrees, y down) of the sun's centre about the curve view's centre.
+std::optional<double> sunAngle(SunRiseSetWindCell* cell) {
+    if (!cell->sunView || !cell->sunView->parentWidget() || cell->sunView->isHidden()) return std::nullopt;
+    const QPointF c = cell->sunRiseSetCurveView->frame().center();
+    const QPointF s = cell->sunView->frame().center();
+    return std::atan2(s.y() - c.y(), s.x() - c.x()) * 180 / M_PI;
+}
+
+template <class T>
+int childrenOf(QWidget* parent) {
+    int n = 0;
+    for (QObject* o : parent->children())
+        if (qobject_cast<T*>(o) && static_cast<QWidget*>(o)->parentWidget() == parent) ++n;
+    return n;
+}
+
+TEST_F(SunWindCard, ArcPositionsStepInWholeDegreesFromTheSunsetEnd) {
+    struct Case {
+        qint64 count;
+        int points;
+        double lastAngle;
+    };
+    const Case cases[] = {{12, 12, -165}, {13, 14, -169}, {7, 8, -175}, {1, 1, 0}, {2, 2, -90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const QList<QPointF> points = SunRiseSetWindCell::sunArcPoints(c.count, {100, 100}, 50);
+        ASSERT_EQ(points.size(), c.points);
+        EXPECT_NEAR(points[0].x(), 150, 1e-9);  // index 0: the right (sunset) end
+        EXPECT_NEAR(points[0].y(), 100, 1e-9);
+        const QPointF last = points.last();
+        EXPECT_NEAR(std::atan2(last.y() - 100, last.x() - 100) * 180 / M_PI, c.lastAngle, 1e-6);
+        for (const QPointF& p : points) EXPECT_LE(p.y(), 100 + 1e-9) << "upper half only";
+    }
+    EXPECT_TRUE(SunRiseSetWindCell::sunArcPoints(0, {0, 0}, 10).isEmpty());
+    EXPECT_TRUE(SunRiseSetWindCell::sunArcPoints(-3, {0, 0}, 10).isEmpty());
+    // More positions than degrees still ends.
+    EXPECT_EQ(SunRiseSetWindCell::sunArcPoints(500, {0, 0}, 10).size(), 180);
+}
+
+TEST_F(SunWindCard, TheSunStandsAtTheHourOfTheObservation) {
+    struct Case {
+        const char* name;
+        SunRiseSetWindPresentation p;
+        std::optional<double> angle;  // none: no sun
+    };
+    const Case cases[] = {
+        {"afternoon", record(at(6, 40), at(18, 10), at(15, 5)), -45},
+        {"the sunset hour", record(at(6, 40), at(18, 10), at(18, 50)), 0},
+        {"after the sunset hour", record(at(6, 40), at(18, 10), at(19, 5)), std::nullopt},
+        {"the sunrise hour, twelve hours", record(at(6, 40), at(18, 10), at(6, 50)), std::nullopt},
+        {"the sunrise hour, thirteen hours", record(at(6, 0), at(19, 0), at(6, 10)), -169},
+        {"same hour, in it", record(at(12, 0), at(12, 30), at(12, 10)), 0},
+        {"neighbouring hours, before", record(at(11, 0), at(12, 30), at(11, 10)), std::nullopt},
+        {"sunset before sunrise", record(at(18, 0), at(6, 0), at(5, 0)), std::nullopt},
+    };
+    SunRiseSetWindCell* cell = show(makeCard(), 218);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cell->presentation = c.p;
+        cell->updateView();
+        const std::optional<double> angle = sunAngle(cell);
+        ASSERT_EQ(angle.has_value(), c.angle.has_value());
+        if (c.angle) {
+            // Views stand on whole points: within a degree of the arc position.
+            EXPECT_NEAR(*angle, *c.angle, 1);
+            EXPECT_EQ(cell->sunView->size(), QSize(25, 25));
+        }
+    }
+    EXPECT_EQ(cell->sunRiseSetCurveView->cornerRadius(), cell->sunRiseSetCurveView->width() / 2.0);
+}
+
+TEST_F(SunWindCard, WindTextsAndAnimationSpeeds) {
+    struct Case {
+        std::optional<float> speed;
+        const char* kmh;
+        double turbine;
+    };
+    const Case cases[] = {{5, "18", 0.35}, {0.1f, "0", 0.007}, {0, "0", 0}, {std::nullopt, "4", 0.7},
+                          {std::nanf(""), "—", 0}};
+    SunRiseSetWindCell* cell = show(makeCard(), 218);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kmh);
+        const QString expected = L("Wind Speed:") + " " + QString::fromUtf8(c.kmh) + " " + L("km/h");
+        EXPECT_EQ(SunRiseSetWindCell::speedText(c.speed), expected);
+        cell->presentation = record(at(6), at(18), at(12), c.speed);
+        cell->updateView();
+        EXPECT_EQ(cell->windSpeedLbl->text(), expected);
+        ASSERT_TRUE(cell->windTurbine);
+        if (std::isfinite(c.speed.value_or(0))) {
+            EXPECT_NEAR(cell->windTurbine->animationSpeed(), c.turbine, 1e-6);
+            EXPECT_NEAR(SunRiseSetWindCell::turbineSpeed(c.speed), c.turbine, 1e-6);
+        }
+        EXPECT_EQ(cell->windTurbine->animationName(), QStringLiteral("mill2"));
+        EXPECT_TRUE(cell->windTurbine->hasAnimation());
+        EXPECT_EQ(cell->windTurbine->loopMode(), LottieLoopMode::Loop);
+    }
+    EXPECT_EQ(SunRiseSetWindCell::directionText(200), L("Wind") + " " + L("SSW"));
+    EXPECT_EQ(SunRiseSetWindCell::directionText(std::nullopt), L("Wind") + " ");
+    cell->presentation = record(std::nullopt, std::nullopt, std::nullopt, 5, std::nullopt);
+    cell->updateView();
+    EXPECT_EQ(cell->windDirectionLbl->text(), L("Wind") + " ");
+    EXPECT_EQ(cell->sunRiseLbl->text(), QString());
+    EXPECT_EQ(cell->sunSetLbl->text(), QString());
+}
+
+TEST_F(SunWindCard, TheHeightLineShowsTheLastKnownElevation) {
+    SunRiseSetWindCell* cell = show(makeCard(), 218);
+    cell->presentation = record(at(6), at(18), at(12));
+    cell->updateView();
+    EXPECT_TRUE(cell->seaLevelLbl->isHidden());
+    ElevationHelper::lastElevation = QStringLiteral("123");
+    cell->updateView();
+    EXPECT_FALSE(cell->seaLevelLbl->isHidden());
+    EXPECT_EQ(cell->seaLevelLbl->text(), L("Sea Level:") + " 123 " + L("M"));
+    // Gone again: hidden, the old text kept.
+    ElevationHelper::lastElevation.reset();
+    cell->updateView();
+    EXPECT_TRUE(cell->seaLevelLbl->isHidden());
+    EXPECT_EQ(cell->seaLevelLbl->text(), L("Sea Level:") + " 123 " + L("M"));
+}
+
+TEST_F(SunWindCard, HeadingsTurnTheArrowsByTheWindBearing) {
+    LocationPlatform::setHeadingAvailableForTesting(true);
+    SunRiseSetWindCell* cell = show(makeCard(), 218);
+    ASSERT_TRUE(cell->lm && cell->lm->isUpdatingHeading());
+    struct Case {
+        std::optional<qint64> bearing;
+        double heading, rotation;
+    };
+    const Case cases[] = {{0, 90, 0}, {270, 0, 360}, {200, 30, 260}, {std::nullopt, 0, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        cell->presentation = record(at(6), at(18), at(12), 5, c.bearing);
+        cell->updateView();
+        ASSERT_TRUE(cell->windDirection);
+        EXPECT_EQ(cell->windDirection->alpha(), 0) << "invisible until a heading comes";
+        CLHeading h;
+        h.magneticHeading = c.heading;
+        h.headingAccuracy = -1;  // the arrows do not look at the accuracy
+        LocationPlatform::deliverHeadingForTesting(h);
+        EXPECT_EQ(cell->windDirection->alpha(), 1);
+        const QTransform expected = QTransform().rotate(c.rotation);
+        const QTransform t = cell->windDirection->transform();
+        EXPECT_NEAR(t.m11(), expected.m11(), 1e-9);
+        EXPECT_NEAR(t.m12(), expected.m12(), 1e-9);
+    }
+}
+
+TEST_F(SunWindCard, AReusedCellShowsOneOfEverything) {
+    SunRiseSetWindCell* cell = show(makeCard(), 218);
+    for (int i = 0; i < 4; ++i) {
+        cell->presentation = record(at(6), at(18), at(10 + i), 2.0f + i);
+        cell->updateView();
+        cell->layoutSubviews();
+    }
+    uitest::flushLayout(2);
+    View* area = cell->sunRiseSetCurveView->superview();
+    EXPECT_EQ(childrenOf<ImageView>(area), 1) << "one sun";
+    EXPECT_EQ(childrenOf<AnimationView>(cell->windBaseView), 1) << "one turbine";
+    EXPECT_EQ(childrenOf<AnimationView>(cell->windImageView->superview()), 1) << "one arrows view";
+    EXPECT_EQ(cell->sunRiseSetCurveView->sublayers().size(), 1) << "one dashed arc";
+    auto arc = std::dynamic_pointer_cast<ShapeLayer>(cell->sunRiseSetCurveView->sublayers().first());
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(arc->lineDashPattern(), (QList<qreal>{6, 3}));
+    EXPECT_EQ(arc->path().boundingRect(), cell->sunRiseSetCurveView->bounds());
+    // The arrows lie over the wind picture.
+    EXPECT_EQ(static_cast<View*>(cell->windDirection.data())->frame(), cell->windImageView->frame());
+}
+
+TEST_F(SunWindCard, TheCardKeepsLeftToRightInArabic) {
+    setLanguage("ar");
+    SunRiseSetWindCell* cell = show(makeCard(), 218);
+    cell->presentation = record(at(6, 40), at(18, 10), at(15, 5));
+    cell->updateView();
+    uitest::flushLayout(3);
+    EXPECT_EQ(cell->effectiveUserInterfaceLayoutDirection(), LayoutDirection::RightToLeft);
+    EXPECT_EQ(cell->sunRiseSetCurveView->effectiveUserInterfaceLayoutDirection(), LayoutDirection::LeftToRight);
+    EXPECT_EQ(cell->contentView()->subviews().first()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_LT(cell->sunRiseLbl->frame().x(), cell->sunSetLbl->frame().x()) << "sunrise on the left";
+    EXPECT_NEAR(*sunAngle(cell), -45, 1);
+}
+
+}  // namespace
+}  // namespace kestrova::testing

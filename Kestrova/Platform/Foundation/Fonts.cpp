@@ -49,7 +49,7 @@ QFont appFont(qreal pointSize) {
     // the text engine look for a system fallback before it reaches them.
     const QStringList families = appFontFamilies();
     QFont font(families.isEmpty() ? QString::fromLatin1(kAppFontName) : families.first());
-    if (!families.isEmpty()) font.setFamilies(families);
+    if (!families.isEmpty()) font.setFamilies(families + QStringList{QString::fromLatin1(kAppFontName)});
     if (pointSize > 0) font.setPointSizeF(pointSize);
     font.setWeight(QFont::Bold);
     return font;

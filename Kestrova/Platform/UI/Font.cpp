@@ -27,7 +27,8 @@ std::optional<QFont> fontNamed(const QString& name, qreal size) {
     if (families.isEmpty()) return std::nullopt;
     const QString family = families.first();
     QFont f(family);
-    f.setFamilies(families);
+    // The name asked for stays on the list, last, where it costs no look-up.
+    f.setFamilies(families.contains(name, Qt::CaseInsensitive) ? families : families + QStringList{name});
     f.setPointSizeF(size > 0 ? size : 17);
     const QStringList styles = QFontDatabase::styles(family);
     if (name.contains(QLatin1String("Bold"), Qt::CaseInsensitive) ||

@@ -1,6 +1,7 @@
 #include "Screens/Forecast/MainViewController.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include "Core/ProductVariant.h"
 #include "Data/CalculationMethod.h"
@@ -44,6 +45,9 @@
 namespace kestrova {
 
 namespace {
+
+// Start-up timing (bench/startup.sh turns it on); off by default.
+Q_LOGGING_CATEGORY(lcStartup, "kestrova.startup", QtInfoMsg)
 
 const QString openCountKey = QStringLiteral("openCount");
 const QString lastCityKey = QStringLiteral("LastChoosenCity");
@@ -251,6 +255,10 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
         if (refreshControl) refreshControl->endRefreshing();
         tableView->reloadData();
         hideLoader();
+        if (lcStartup().isDebugEnabled() && !firstRowsPainted) {
+            firstRowsPainted = true;
+            View::afterNextPaint(tableView, [] { qCDebug(lcStartup).noquote() << "first rows painted"; });
+        }
         QPointer<MainViewController> self(this);
         viewModel->webManager.getPollution(
             location, false,

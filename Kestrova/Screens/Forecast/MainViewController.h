@@ -143,6 +143,8 @@ private:
 
     // The actions of the open method sheet, in the order of the methods they stand for.
     QList<QPointer<AlertAction>> methodActions;
+    // Whether the start-up timing line was already asked for.
+    bool firstRowsPainted = false;
 };
 
 }  // namespace kestrova

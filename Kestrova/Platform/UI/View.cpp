@@ -156,12 +156,18 @@ bool drawChrome(QPainter& p, const QSizeF& size, qreal radius, const QColor& fil
     piece({w - c, 0, c, c}, {t - c, 0, c, c});
     piece({0, h - c, c, c}, {0, t - c, c, c});
     piece({w - c, h - c, c, c}, {t - c, t - c, c, c});
-    // The straight middle of each edge, one point of the tile stretched along it.
-    piece({c, 0, w - 2 * c, c}, {c + 0.5, 0, 1, c});
-    piece({c, h - c, w - 2 * c, c}, {c + 0.5, t - c, 1, c});
-    piece({0, c, c, h - 2 * c}, {0, c + 0.5, c, 1});
-    piece({w - c, c, c, h - 2 * c}, {t - c, c + 0.5, c, 1});
-    if (fill.isValid()) p.fillRect(QRectF(c, c, w - 2 * c, h - 2 * c), fill);
+    // The straight parts are plain rectangles: filled, or the border's band along each edge.
+    // (Stretching the tile along them would cost more than painting the curves.)
+    if (fill.isValid()) {
+        p.fillRect(QRectF(c, 0, w - 2 * c, h), fill);
+        p.fillRect(QRectF(0, c, c, h - 2 * c), fill);
+        p.fillRect(QRectF(w - c, c, c, h - 2 * c), fill);
+    } else {
+        p.fillRect(QRectF(c, 0, w - 2 * c, border), edge);
+        p.fillRect(QRectF(c, h - border, w - 2 * c, border), edge);
+        p.fillRect(QRectF(0, c, border, h - 2 * c), edge);
+        p.fillRect(QRectF(w - border, c, border, h - 2 * c), edge);
+    }
     return true;
 }
 

@@ -4,10 +4,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QThread>
 
 #include "Core/ConfigVars.h"
 #include "FoundationFixture.h"
+#include "Waits.h"
 
 using namespace kestrova;
 
@@ -27,18 +30,21 @@ protected:
 
 QString text(const QString& key) { return ConfigVars::varForKey(key).toString(); }
 
-// Collects what the process writes to the console while it lives.
+// Collects what the process writes to the console while it lives, from any thread.
 class Console {
 public:
     Console() {
         sink = &lines;
-        previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& m) { sink->append(m); });
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            QMutexLocker lock(&mutex);
+            sink->append(m);
+        });
     }
     ~Console() { qInstallMessageHandler(previous); }
     QStringList lines;
 
 private:
+    static inline QMutex mutex;
     static inline QStringList* sink = nullptr;
     QtMessageHandler previous;
 };
@@ -134,33 +140,37 @@ TEST_F(ConfigVarsTest, DebugLinesNameTheKeyButNeverAValue) {
 }
 
 TEST_F(ConfigVarsTest, CounterStepIsAtomicAcrossThreads) {
-    // With no second id, a rotated lookup shows (null): exactly two lookups may be fixed.
-    info.remove("WeatherID2");
-    info.remove("WeatherID");
-    Bundle::setInfoDictionaryForTesting(&info);
-    std::atomic<int> calls{0};
-    QList<QThread*> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.append(QThread::create([&calls] {
-            for (int i = 0; i < 100; ++i) {
-                ConfigVars::varForKey("WeatherID");
-                ++calls;
-            }
-        }));
-        threads.last()->start();
+    // Eight threads released together race through the first lookups of a run, many runs
+    // over: each run has exactly two fixed lookups (the "getWID" lines), never one more.
+    QLoggingCategory::setFilterRules(QStringLiteral("kestrova.config.debug=true"));
+    constexpr int runs = 20, threadCount = 8, lookups = 4;
+    for (int run = 0; run < runs; ++run) {
+        ConfigVars::resetRotationForTesting();
+        Console console;
+        std::atomic<bool> go{false};
+        QList<QThread*> threads;
+        for (int t = 0; t < threadCount; ++t) {
+            threads.append(QThread::create([&go] {
+                while (!go.load()) QThread::yieldCurrentThread();
+                for (int i = 0; i < lookups; ++i) ConfigVars::varForKey("WeatherID");
+            }));
+            threads.last()->start();
+        }
+        go.store(true);
+        for (QThread* thread : threads) {
+            thread->wait();
+            delete thread;
+        }
+        SCOPED_TRACE(run);
+        ASSERT_EQ(console.lines.count("getWID"), 2);
+        ASSERT_EQ(console.lines.count("getWID") + console.lines.count("getWID2") + console.lines.count("getWID.0"),
+                  threadCount * lookups);
     }
-    for (QThread* thread : threads) {
-        thread->wait();
-        delete thread;
-    }
-    EXPECT_EQ(calls.load(), 800);
-    // The counter is spent: the next lookups rotate, so with a second id some use it.
-    info["WeatherID"] = "test-id-1";
-    info["WeatherID2"] = "test-id-2";
-    Bundle::setInfoDictionaryForTesting(&info);
+    // The counter is spent: the next lookups rotate.
     Console console;
     for (int i = 0; i < 40; ++i) text("WeatherID");
     EXPECT_EQ(console.lines.count("getWID"), 0);
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST_F(ConfigVarsTest, SavedValuesComeBackAlsoInTheNextLaunch) {
@@ -235,8 +245,8 @@ Outcome download(const QUrl& url) {
         outcome.onMainThread = QThread::currentThread() == qApp->thread();
     });
     EXPECT_EQ(outcome.calls, 0);  // never synchronous
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 10000));
-    QTest::qWait(50);  // a second call would show here
+    EXPECT_TRUE(kestrova::testing::waitUntil([&] { return outcome.calls > 0; }));
+    kestrova::testing::drainMainQueue();  // a second call would show here
     return outcome;
 }
 

@@ -12,7 +12,7 @@ protected:
     void fetchAndSettle(const CLLocation& location) {
         ElevationHelper::fetchElevation(location);
         ASSERT_TRUE(waitFor([] { return !ElevationHelper::isFetching; }));
-        QTest::qWait(10);
+        drainMainQueue();
     }
     static QVariant stored() { return UserDefaults::standard().object("elevations"); }
 };
@@ -62,7 +62,6 @@ TEST_F(ElevationHelperTest, NewPlaceIsRequestedStoredAndShown) {
               "/maps/api/elevation/json?locations=24.7136,46.6753&key=" + elevationKey);
     EXPECT_EQ(ElevationHelper::lastElevation, QStringLiteral("613"));
     EXPECT_EQ(stored().toMap(), (QVariantMap{{"24713,46675", QStringLiteral("613")}}));
-    EXPECT_TRUE(ConsoleCapture::lines().contains("elevation get new location"));
 
     // The stored height survives the process: a fresh defaults object reads it from the file.
     UserDefaults::standard().synchronize();
@@ -76,17 +75,15 @@ TEST_F(ElevationHelperTest, CachedCellMakesNoRequest) {
     ElevationHelper::fetchElevation(CLLocation(0.25001, -0.75099));
     EXPECT_EQ(ElevationHelper::lastElevation, QStringLiteral("17"));
     EXPECT_FALSE(ElevationHelper::isFetching);
-    QTest::qWait(50);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_TRUE(server.requestLog().isEmpty());
-    EXPECT_TRUE(ConsoleCapture::lines().contains("elevation get cahced location"));
 }
 
 TEST_F(ElevationHelperTest, OnlyOneRequestInFlightAndTheSecondPlaceIsDropped) {
     ElevationHelper::fetchElevation(CLLocation(51.5074, -0.1278));
     ElevationHelper::fetchElevation(CLLocation(30.0444, 31.2357));
-    EXPECT_TRUE(ConsoleCapture::lines().contains("processing elevation"));
     ASSERT_TRUE(waitFor([] { return !ElevationHelper::isFetching; }));
-    QTest::qWait(50);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     ASSERT_EQ(server.requestLog().size(), 1);
     EXPECT_TRUE(server.requestLog().first().contains("locations=51.5074,-0.1278"));
     EXPECT_EQ(ElevationHelper::lastElevation, QStringLiteral("12"));

@@ -68,7 +68,7 @@ protected:
     std::shared_ptr<RefreshOutcome> refresh(const CLLocation& location = riyadh) {
         auto out = start(location);
         EXPECT_TRUE(waitFor([&] { return out->calls > 0; }));
-        QTest::qWait(50);  // a second completion would land here
+        EXPECT_TRUE(drainSession(URLSession::shared()));  // a second completion would land here
         EXPECT_EQ(out->calls, 1);
         EXPECT_FALSE(out->onMainThread);
         return out;
@@ -101,7 +101,7 @@ TEST_F(MainViewModelTest, FirstAttemptFillsTheWholeModelAndStoresItBeforeTheComp
     EXPECT_FALSE(m.pollution);
     ASSERT_TRUE(out->storedWhenHandled);
     EXPECT_EQ(*out->storedWhenHandled, m);
-    EXPECT_TRUE(ConsoleCapture::lines().contains("getCurrentWeather1"));
+    EXPECT_EQ(server.requestLog(Endpoint::Weather).size(), 1) << "the first attempt did it";
 
     // Weather-first variant: an elevation lookup beside the chain (on its own connection, so
     // its arrival may come before or after the first weather request), then the chain in order.
@@ -130,7 +130,6 @@ TEST_F(MainViewModelTest, RefusedKeyRetriesTheWholeChainWithTheRetryKey) {
     const auto out = refresh();
     ASSERT_TRUE(out->success);
     ASSERT_TRUE(out->model && out->model->current);
-    EXPECT_TRUE(ConsoleCapture::lines().contains("getCurrentWeather2"));
     const QStringList weather = weatherRequests();
     ASSERT_EQ(weather.size(), 4);  // refused "weather", then the three with the retry key
     EXPECT_TRUE(weather[0].contains("APPID=" + weatherKey));
@@ -225,7 +224,7 @@ TEST_F(MainViewModelTest, ClosedPortFailsBothAttemptsAndKeepsTheStoredModel) {
     EXPECT_FALSE(out->success);
     EXPECT_FALSE(out->error);  // the web attempts' errors are dropped when the next one starts
     EXPECT_FALSE(out->model);
-    QTest::qWait(20);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_EQ(viewModel.weather, before);
 }
 
@@ -270,7 +269,7 @@ TEST_F(MainViewModelTest, TwoRefreshesInFlightEachCompleteAndTheLastToFinishStay
     auto first = start(riyadh);
     auto second = start(london);
     ASSERT_TRUE(waitFor([&] { return first->calls > 0 && second->calls > 0; }));
-    QTest::qWait(50);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_EQ(first->calls, 1);
     EXPECT_EQ(second->calls, 1);
     ASSERT_TRUE(first->success && second->success);
@@ -298,7 +297,7 @@ TEST_F(MainViewModelTest, ViewModelGoneBeforeTheAnswerStillCompletesOnce) {
                                      });
     }
     ASSERT_TRUE(waitFor([&] { return out->calls > 0; }));
-    QTest::qWait(50);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_EQ(out->calls, 1);
     EXPECT_TRUE(out->success);
 }

@@ -1,3 +1,4 @@
+#include <QSemaphore>
 #include <QThread>
 #include <atomic>
 
@@ -45,7 +46,7 @@ protected:
         helper.request(endpoint, location, keyPart.isEmpty() ? "APPID=" + weatherKey + "&lang=en" : keyPart,
                        collect<JSON>(out));
         EXPECT_TRUE(waitFor([&] { return out->calls > 0; }));
-        QTest::qWait(20);
+        EXPECT_TRUE(drainSession(URLSession::shared()));  // a second completion would show
         return out;
     }
     std::shared_ptr<Outcome<PrayerTimesModel>> prayer(CLLocation location = CLLocation(24.7136, 46.6753)) {
@@ -191,15 +192,15 @@ TEST_F(NetworkHelperTest, RequestsOffTheMainThreadOutliveTheHelperThatSentThem) 
     auto weatherOut = std::make_shared<Outcome<JSON>>();
     auto prayerOut = std::make_shared<Outcome<PrayerTimesModel>>();
     auto owned = std::make_unique<NetworkHelper>(&session);
-    std::atomic<bool> sent{false};
+    QSemaphore sent;
     dispatchGlobal([helper = owned.get(), weatherOut, prayerOut, &sent] {
         helper->request("weather", CLLocation(30.0444, 31.2357), "APPID=" + weatherKey,
                         collect<JSON>(weatherOut));
         helper->getPrayerTimes(CLLocation(30.0444, 31.2357), collect<PrayerTimesModel>(prayerOut));
-        sent = true;
+        sent.release();
     });
     // No event is handled meanwhile, so both requests still wait for their hop.
-    while (!sent) QThread::msleep(1);
+    ASSERT_TRUE(sent.tryAcquire(1, waitCap));
     owned.reset();
     ASSERT_TRUE(waitFor([&] { return weatherOut->calls > 0 && prayerOut->calls > 0; }));
     EXPECT_TRUE(weatherOut->success);

@@ -40,7 +40,7 @@ protected:
                 });
             });
         EXPECT_TRUE(waitFor([&] { return out->calls > 0; }));
-        QTest::qWait(30);
+        EXPECT_TRUE(drainSession(URLSession::shared()));
         EXPECT_EQ(out->calls, 1);
         return out;
     }

@@ -7,6 +7,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
@@ -19,6 +21,7 @@
 #include "Platform/Notifications/NotificationRequest.h"
 #include "Platform/Notifications/ReminderStore.h"
 #include "PrivateBus.h"
+#include "Waits.h"
 
 class AgentBus : public ::testing::Test {
 protected:
@@ -100,6 +103,25 @@ protected:
         EXPECT_TRUE(process->waitForStarted(5000));
         agents.push_back(std::move(process));
         return agents.back().get();
+    }
+    // Waits until the notifications sent on the connection before now have reached the
+    // stand-in service: messages of one connection keep their order, so a call sent behind
+    // them is answered after they were handled.
+    void drainNotificationsFrom(const QDBusConnection& bus) {
+        const QDBusMessage call = QDBusMessage::createMethodCall(
+            kestrova::DesktopNotifier::serviceName, kestrova::DesktopNotifier::objectPath,
+            "org.freedesktop.Notifications", "GetCapabilities");
+        const QDBusPendingCall pending = bus.asyncCall(call);
+        ASSERT_TRUE(kestrova::testing::waitUntil([&] { return pending.isFinished(); }));
+    }
+    // The same for the running agent: a reply from its connection comes behind what it
+    // sent before, and a call behind that reply behind those messages.
+    void drainAgentNotifications() {
+        ASSERT_TRUE(busNameOwned());
+        const QDBusPendingCall ping = client->asyncCall(
+            QDBusMessage::createMethodCall(busName, "/", "org.freedesktop.DBus.Peer", "Ping"));
+        ASSERT_TRUE(kestrova::testing::waitUntil([&] { return ping.isFinished(); }));
+        drainNotificationsFrom(*client);
     }
     bool busNameOwned() const { return client->interface()->isServiceRegistered(busName).value(); }
     static bool ended(QProcess* p) { return p->state() == QProcess::NotRunning; }

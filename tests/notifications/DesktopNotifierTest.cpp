@@ -12,6 +12,7 @@
 
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "PrivateBus.h"
+#include "Waits.h"
 
 using namespace kestrova;
 
@@ -51,7 +52,7 @@ TEST_F(DesktopNotifierTest, SendsTheReminderToTheNotificationService) {
     request.action = "Show";
     request.sound = "default";
     EXPECT_TRUE(notifier.notify(request));
-    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 1, kestrova::testing::waitCap);
     EXPECT_EQ(fake.body, request.body);
     EXPECT_EQ(fake.summary, "Kestrova");
     EXPECT_EQ(fake.actions, (QStringList{"default", "Show"}));
@@ -68,13 +69,13 @@ TEST_F(DesktopNotifierTest, ForecastTextIsEscapedOnlyForAServiceThatReadsMarkup)
 
     DesktopNotifier markup(QDBusConnection::connectToBus(address, "client"));
     EXPECT_TRUE(markup.notify(request));
-    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 1, kestrova::testing::waitCap);
     EXPECT_EQ(fake.body, "Rain &amp; &lt;a href=&quot;file:///etc&quot;&gt;wind&lt;/a&gt;");
 
     fake.capabilities = {"body"};
     DesktopNotifier plain(QDBusConnection::connectToBus(address, "client"));
     EXPECT_TRUE(plain.notify(request));
-    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 2, kestrova::testing::waitCap);
     EXPECT_EQ(fake.body, request.body);
 }
 
@@ -159,7 +160,7 @@ TEST(DesktopNotifierActivation, DISABLED_ServeWhenStartedByTheBus) {
         ASSERT_TRUE(bus.registerObject(DesktopNotifier::objectPath, &fake, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(bus.registerService(DesktopNotifier::serviceName));
         QTRY_COMPARE_WITH_TIMEOUT(fake.calls, 1, 30000);
-        QTest::qWait(100);  // lets the answer to Notify go out
+        kestrova::testing::drainMainQueue();  // lets the answer to Notify go out
         QFile file(out + ".part");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(fake.body.toUtf8());

@@ -14,8 +14,11 @@
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/LocalNotifications.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
+#include "Waits.h"
 
 using namespace kestrova;
+using kestrova::testing::drainMainQueue;
+using kestrova::testing::waitUntil;
 
 namespace {
 
@@ -103,14 +106,14 @@ TEST_F(NotificationStoreTest, ReminderMissedWhileClosedIsDeliveredOnceAtStart) {
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(shown, QStringList{"missed"});
     first->startDelivery();
-    QTest::qWait(50);
+    drainMainQueue();
     EXPECT_EQ(spy.count(), 1);
     first.reset();
 
     auto second = makeCenter();
     QSignalSpy again(second.get(), &UserNotificationCenter::notificationDelivered);
     second->startDelivery();
-    QTest::qWait(100);
+    drainMainQueue();
     EXPECT_EQ(again.count(), 0);
     EXPECT_EQ(shown.size(), 1);
 }
@@ -128,11 +131,14 @@ TEST_F(NotificationStoreTest, TimerDeliversWhenTheFireDateComes) {
         path(), [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; },
         std::make_unique<RecordingNotifier>(&shown));
     QSignalSpy spy(center.get(), &UserNotificationCenter::notificationDelivered);
+    double deliveredAt = 0;
+    QObject::connect(center.get(), &UserNotificationCenter::notificationDelivered,
+                     [&] { deliveredAt = QDateTime::currentMSecsSinceEpoch() / 1000.0; });
     center->startDelivery();
-    center->add(reminder("soon", QDateTime::currentMSecsSinceEpoch() / 1000.0 + 0.3));
-    QTest::qWait(50);
-    EXPECT_EQ(spy.count(), 0);
-    ASSERT_TRUE(spy.wait(3000));
+    const double due = QDateTime::currentMSecsSinceEpoch() / 1000.0 + 0.3;
+    center->add(reminder("soon", due));
+    ASSERT_TRUE(waitUntil([&] { return spy.count() > 0; }));
+    EXPECT_GE(deliveredAt, due) << "not before its time";
     EXPECT_EQ(shown, QStringList{"soon"});
 }
 
@@ -192,7 +198,7 @@ TEST_F(NotificationStoreTest, PermissionIsGrantedLaterOnTheMainThread) {
                                      granted = ok;
                                  });
     EXPECT_FALSE(called);
-    QTRY_VERIFY_WITH_TIMEOUT(called, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(called, kestrova::testing::waitCap);
     EXPECT_TRUE(granted);
 }
 

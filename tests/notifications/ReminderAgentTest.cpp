@@ -67,7 +67,7 @@ TEST_F(ReminderAgentTest, TwoAgentsAndAWindowDeliverAReminderOnce) {
     windowNow = due;
     EXPECT_EQ(window.deliverDueRequests(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
-    QTest::qWait(300);  // anything doubled would have arrived by now
+    drainNotificationsFrom(windowBus);
     EXPECT_EQ(fake.bodies, QStringList{"Wed: clear sky, Max 30°, Min 21°"});
     EXPECT_TRUE(ReminderStore(storePath()).read().pending.isEmpty());
 }
@@ -196,7 +196,7 @@ TEST_F(ReminderAgentTest, AfterDaysAwayTheAgentShowsOneMissedReminderOnly) {
     EXPECT_EQ(fake.bodies, QStringList{"less early today"});
     const QString time = QDateTime::fromSecsSinceEpoch(qint64(t - 300), QTimeZone::utc()).toString("HH:mm");
     EXPECT_EQ(fake.summaries, QStringList{"Missed reminder from " + time});
-    QTest::qWait(300);
+    drainAgentNotifications();
     EXPECT_EQ(fake.bodies.size(), 1);
     EXPECT_FALSE(ended(agent)) << "tomorrow's reminder is still ahead";
     const ReminderStore::Contents left = ReminderStore(storePath()).read();

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Platform/Notifications/WallClockTimer.h"
+#include "Waits.h"
 
 using namespace kestrova;
 
@@ -13,16 +14,26 @@ namespace {
 
 double now() { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }
 
+// Waits until a second timer armed for a later moment has fired: by then a timer still
+// armed for the earlier moment would have fired too.
+void waitPast(double moment) {
+    WallClockTimer marker;
+    QSignalSpy fired(&marker, &WallClockTimer::timeout);
+    marker.startAt(moment + 0.05);
+    ASSERT_TRUE(kestrova::testing::waitUntil([&] { return fired.count() > 0; }));
+    kestrova::testing::drainMainQueue();
+}
+
 TEST(WallClockTimer, FiresOnceAtTheMomentAndNotBefore) {
     WallClockTimer timer;
     QSignalSpy spy(&timer, &WallClockTimer::timeout);
     const double at = now() + 0.4;
     timer.startAt(at);
     EXPECT_TRUE(timer.isActive());
-    ASSERT_TRUE(spy.wait(10000));
-    EXPECT_GE(now(), at);
+    ASSERT_TRUE(spy.wait(kestrova::testing::waitCap));
+    EXPECT_GE(now(), at - 0.001);  // the clock reads whole milliseconds
     EXPECT_FALSE(timer.isActive());
-    QTest::qWait(200);
+    waitPast(now());
     EXPECT_EQ(spy.count(), 1);
 }
 
@@ -30,18 +41,19 @@ TEST(WallClockTimer, AMomentAlreadyPastFiresAtOnceAndStopDisarms) {
     WallClockTimer timer;
     QSignalSpy spy(&timer, &WallClockTimer::timeout);
     timer.startAt(now() - 3600);
-    ASSERT_TRUE(spy.wait(10000));
+    ASSERT_TRUE(spy.wait(kestrova::testing::waitCap));
 
-    timer.startAt(now() + 0.2);
+    const double stopped = now() + 0.2;
+    timer.startAt(stopped);
     timer.stop();
     EXPECT_FALSE(timer.isActive());
-    QTest::qWait(500);
+    waitPast(stopped);
     EXPECT_EQ(spy.count(), 1);
 
     // Re-arming replaces the earlier moment.
     timer.startAt(now() + 3600);
     timer.startAt(now() + 0.1);
-    ASSERT_TRUE(spy.wait(10000));
+    ASSERT_TRUE(spy.wait(kestrova::testing::waitCap));
     EXPECT_EQ(spy.count(), 2);
 }
 

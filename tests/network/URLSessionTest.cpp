@@ -45,8 +45,8 @@ Result run(URLSession& session, const URLRequest& request) {
                              result->error = error;
                          });
                      });
-    (void)waitUntil([&] { return result->done; });
-    (void)drainSession(session);  // a second completion would land here
+    (void)QTest::qWaitFor([&] { return result->done; }, 15000);
+    QTest::qWait(20);  // a second completion would land here
     return *result;
 }
 

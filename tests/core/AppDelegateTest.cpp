@@ -11,6 +11,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Services/Analytics.h"
+#include "Waits.h"
 #include "Platform/Services/InAppBannerPresenter.h"
 #include "Platform/Services/Messaging.h"
 #include "Platform/Services/MobileAds.h"
@@ -54,7 +55,7 @@ protected:
         ServiceLog::setObserverForTesting(nullptr);
         Application::shared().resetForTesting();
         Bundle::setInfoDictionaryForTesting(nullptr);
-        QTest::qWait(1);
+        testing::drainMainQueue();
     }
     // Launches as the entry point does: window and root controller first, then launch.
     void launch(AppDelegate& delegate) {
@@ -148,7 +149,7 @@ TEST_F(AppDelegateTest, EveryActivationAsksForTrackingAgain) {
     launch(delegate);
     EXPECT_EQ(TrackingAuthorization::requestCount(), 0) << "the launch itself asks nothing";
     // The platform activates the application right after launch.
-    ASSERT_TRUE(QTest::qWaitFor([] { return Application::shared().isActive(); }, 1000));
+    ASSERT_TRUE(testing::waitUntil([] { return Application::shared().isActive(); }));
     EXPECT_EQ(TrackingAuthorization::requestCount(), 1);
 
     Application::shared().resignActive();

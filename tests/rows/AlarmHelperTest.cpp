@@ -15,9 +15,12 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Screens/Reminders/AlarmHelper.h"
+#include "Waits.h"
 #include "Screens/Reminders/PushManager.h"
 
 using namespace kestrova;
+using kestrova::testing::drainMainQueue;
+using kestrova::testing::waitUntil;
 
 namespace {
 
@@ -160,7 +163,7 @@ TEST_F(AlarmHelperTest, OverlaySelectsTheHeldTimeAndCancelRestoresIt) {
     window.setRootViewController(screen);
     window.makeKeyAndVisible();
     window.resize(390, 844);
-    QTest::qWait(20);
+    drainMainQueue();
     helper.showPicker(screen);
     ASSERT_FALSE(helper.timeV.isNull());
     ASSERT_FALSE(helper.timePicker.isNull());

@@ -9,8 +9,11 @@
 #include "Platform/UI/Window.h"
 #include "Screens/Sheets/PresentationController.h"
 #include "Screens/Common/RoundCorners.h"
+#include "Waits.h"
 
 using namespace kestrova;
+using kestrova::testing::drainMainQueue;
+using kestrova::testing::waitUntil;
 
 namespace {
 
@@ -32,7 +35,7 @@ protected:
         window.setRootViewController(host);
         window.resize(400, 800);
         window.makeKeyAndVisible();
-        QTest::qWait(20);
+        drainMainQueue();
     }
 
     // Presents a screen with the custom style and waits for the transition to end.
@@ -42,8 +45,8 @@ protected:
         sheet->setTransitioningDelegate(host);
         bool shown = false;
         host->presentViewController(sheet, animated, [&] { shown = true; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 3000));
-        QTest::qWait(20);
+        EXPECT_TRUE(waitUntil([&] { return shown; }));
+        drainMainQueue();
         return sheet;
     }
 
@@ -60,7 +63,7 @@ TEST_F(PresentationControllerTest, SheetCoversTheLowerSixtyPercentAboveTheBlur) 
     EXPECT_EQ(container->bounds(), QRectF(0, 0, 400, 800));
     EXPECT_EQ(pc->frameOfPresentedViewInContainerView(), QRectF(0, 320, 400, 480));
     // The slide-in animation may set its last step just after the transition's end.
-    (void)QTest::qWaitFor([&] { return sheet->view()->frame() == QRectF(0, 320, 400, 480); }, 2000);
+    (void)waitUntil([&] { return sheet->view()->frame() == QRectF(0, 320, 400, 480); });
     EXPECT_EQ(sheet->view()->frame(), QRectF(0, 320, 400, 480));
 
     ASSERT_FALSE(pc->blurEffectView.isNull());
@@ -80,10 +83,10 @@ TEST_F(PresentationControllerTest, SheetCoversTheLowerSixtyPercentAboveTheBlur) 
 
     // The frame follows a new container size on the next layout pass.
     window.resize(300, 1000);
-    (void)QTest::qWaitFor([&] { return sheet->view()->frame() == QRectF(0, 400, 300, 600); }, 2000);
+    (void)waitUntil([&] { return sheet->view()->frame() == QRectF(0, 400, 300, 600); });
     EXPECT_EQ(sheet->view()->frame(), QRectF(0, 400, 300, 600));
     // The corner mask is taken before the new frame is set; the next pass brings it up to date.
-    (void)QTest::qWaitFor([&] { return sheet->view()->maskPath().contains(QPointF(1, 599)); }, 2000);
+    (void)waitUntil([&] { return sheet->view()->maskPath().contains(QPointF(1, 599)); });
     EXPECT_TRUE(sheet->view()->maskPath().contains(QPointF(1, 599)));
     EXPECT_FALSE(sheet->view()->maskPath().contains(QPointF(298, 2)));
 }
@@ -96,11 +99,11 @@ TEST_F(PresentationControllerTest, TapInsideTheSheetKeepsItAndTapOnTheBlurDismis
     View* container = pc->containerView();
 
     QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(200, 100));
-    QTest::qWait(ViewController::transitionDuration * 1000 + 200);
+    ASSERT_TRUE(kestrova::testing::waitPastAnimation(ViewController::transitionDuration));
     EXPECT_EQ(host->presentedViewController(), sheet);
 
     QTest::mouseClick(blur.data(), Qt::LeftButton, {}, QPoint(200, 100));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return host->presentedViewController() == nullptr; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return host->presentedViewController() == nullptr; }));
     if (blur) {
         EXPECT_NE(blur->parentWidget(), container);
     }

@@ -12,6 +12,7 @@
 #include "Platform/Services/ServiceLog.h"
 #include "Platform/Services/StoreReview.h"
 #include "Platform/Services/TrackingAuthorization.h"
+#include "Waits.h"
 
 namespace kestrova {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(ServiceStandInsTest, PermissionAnswersComeLaterOnTheMainThread) {
     EXPECT_FALSE(tracking.has_value());
     EXPECT_FALSE(adsStarted);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return granted && tracking && adsStarted; }, 1000));
+    ASSERT_TRUE(kestrova::testing::waitUntil([&] { return granted && tracking && adsStarted; }));
     EXPECT_TRUE(*granted);
     EXPECT_EQ(*tracking, TrackingAuthorization::Status::Denied);
     EXPECT_EQ(ServiceLog::entries(), (QStringList{"NotificationAuthorization.requestAuthorization alert",

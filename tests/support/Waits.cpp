@@ -11,6 +11,7 @@
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/URLSession.h"
+#include "Platform/UI/View.h"
 
 namespace kestrova::testing {
 
@@ -77,6 +78,14 @@ bool waitPastMainTimer(int milliseconds) {
     auto fired = std::make_shared<std::atomic_bool>(false);
     dispatchMainAfter(milliseconds + milliseconds / 20 + 1, [fired] { fired->store(true); });
     const bool ok = waitUntil([&] { return fired->load(); }, milliseconds + waitCap);
+    drainMainQueue();
+    return ok;
+}
+
+bool waitPastAnimation(double seconds) {
+    auto ended = std::make_shared<std::atomic_bool>(false);
+    View::animate(seconds, nullptr, [ended](bool) { ended->store(true); });
+    const bool ok = waitUntil([&] { return ended->load(); }, int(seconds * 1000) + waitCap);
     drainMainQueue();
     return ok;
 }

@@ -38,6 +38,11 @@ bool drainSession(URLSession& session);
 // code started before has run by then. For behaviour that is a delay of the code's own.
 bool waitPastMainTimer(int milliseconds);
 
+// Waits until a view animation of the duration (seconds), started now, has ended, then
+// drains the main queue: an animation (a presentation, a dismissal) the code started before
+// with that duration has ended by then, and its completion has run.
+bool waitPastAnimation(double seconds);
+
 // Sends one request through the session to the marker address and waits for its
 // completion, then drains the main queue: answers that reached the session before the
 // marker's have been handled by then. The marker goes to a server of its own so that the

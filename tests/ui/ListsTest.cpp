@@ -12,8 +12,10 @@
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/TableView.h"
 #include "RenderToPng.h"
+#include "Waits.h"
 
 using namespace kestrova;
+using kestrova::testing::waitUntil;
 
 namespace {
 
@@ -124,7 +126,7 @@ TEST_F(TableFixture, ScrollToRowAtTheMiddleCentresItWithinTheContent) {
     table.scrollToRow({0, 10}, TableViewScrollPosition::Top, false);
     table.scrollToRow({0, 5}, TableViewScrollPosition::Middle, true);
     EXPECT_DOUBLE_EQ(table.targetContentOffset().y(), 5 * 50 + 25 - 200);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table.contentOffset().y() == 75; }, 1500));
+    EXPECT_TRUE(waitUntil([&] { return table.contentOffset().y() == 75; }));
 }
 
 // A card pinned in the cell around a column of fixed-height rows, as the section cards are.
@@ -241,21 +243,19 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
     EXPECT_EQ(fired, 1);
     EXPECT_TRUE(refresh->isRefreshing());
     // Held open above the rows while refreshing.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !table.isDragging() && table.contentOffset().y() == -RefreshControl::shownHeight; },
-        3000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !table.isDragging() && table.contentOffset().y() == -RefreshControl::shownHeight; }));
     wheel(&table, 6);  // pulling again while refreshing starts nothing
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !table.isDragging() && table.contentOffset().y() == -RefreshControl::shownHeight; },
-        3000));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !table.isDragging() && table.contentOffset().y() == -RefreshControl::shownHeight; }));
     EXPECT_EQ(fired, 1);
 
     refresh->endRefreshing();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table.contentOffset().y() == 0; }, 1500));
+    EXPECT_TRUE(waitUntil([&] { return table.contentOffset().y() == 0; }));
 
     // A short pull does not reach the trigger.
     wheel(&table, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !table.isDragging() && table.contentOffset().y() == 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !table.isDragging() && table.contentOffset().y() == 0; }));
     EXPECT_EQ(fired, 1);
 
     // A drag past the top is a new pull.
@@ -263,7 +263,7 @@ TEST_F(TableFixture, RefreshControlFiresOncePerPullByWheelOrDrag) {
     EXPECT_EQ(fired, 2);
     // Ending at once while the content is still pulled down does not fire again.
     refresh->endRefreshing();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table.contentOffset().y() == 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return table.contentOffset().y() == 0; }));
     EXPECT_EQ(fired, 2);
     EXPECT_TRUE(rows.selectedRows.isEmpty());  // a drag is no tap
 }
@@ -314,7 +314,7 @@ TEST_F(TableFixture, PullsAndWheelsOverAHorizontalStripMoveTheTable) {
     EXPECT_EQ(fired, 1);
     EXPECT_DOUBLE_EQ(strip->contentOffset().y(), 0);
     refresh->endRefreshing();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table.contentOffset().y() == 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return table.contentOffset().y() == 0; }));
 
     // A plain wheel over the strip is not the strip's: it goes on up to the table. (Qt hands
     // only the platform's own wheel events up the parents, so the test walks them itself.)

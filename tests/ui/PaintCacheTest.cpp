@@ -128,7 +128,7 @@ TEST(ViewChrome, RoundedCardsLookAsIfPaintedDirectly) {
         {{30, 30}, 18, 2, 1},  // too small for tiles: painted directly
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " r" << c.radius << " @"
+        SCOPED_TRACE(::testing::Message() << c.size.width() << "x" << c.size.height() << " r" << c.radius << " @"
                                         << c.scale);
         View card;
         card.resize(c.size);

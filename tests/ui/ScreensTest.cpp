@@ -19,8 +19,12 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "RenderToPng.h"
+#include "Waits.h"
 
 using namespace kestrova;
+using kestrova::testing::drainMainQueue;
+using kestrova::testing::waitPastAnimation;
+using kestrova::testing::waitUntil;
 
 namespace {
 
@@ -127,7 +131,7 @@ TEST_F(ScreenFixture, FullScreenPresentationAndDismissalRunTheLifeCycleAndComple
     EXPECT_EQ(root->presentedViewController(), top);
     EXPECT_EQ(top->presentingViewController(), root);
     EXPECT_NE(top->transitionCoordinator(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presented; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return presented; }));
     EXPECT_EQ(top->view()->frame(), QRectF(0, 0, 400, 800));
     EXPECT_EQ(window->topViewController(), top);
     EXPECT_EQ(log, (QStringList{"root.viewWillDisappear", "top.loadView", "top.viewDidLoad",
@@ -143,9 +147,9 @@ TEST_F(ScreenFixture, FullScreenPresentationAndDismissalRunTheLifeCycleAndComple
     int completions = 0;
     top->dismissViewController(true, [&] { ++completions; });
     top->dismissViewController(true, [&] { ++completions; });  // while going: not twice
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completions == 2; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return completions == 2; }));
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return top.isNull(); }, 1000));  // deleted once dismissed
+    EXPECT_TRUE(waitUntil([&] { return top.isNull(); }));  // deleted once dismissed
     EXPECT_TRUE(log.contains("top.viewDidDisappear"));
     EXPECT_TRUE(log.contains("root.viewDidAppear"));
 
@@ -153,7 +157,7 @@ TEST_F(ScreenFixture, FullScreenPresentationAndDismissalRunTheLifeCycleAndComple
     bool done = false;
     root->dismissViewController(true, [&] { done = true; });
     EXPECT_FALSE(done);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return done; }));
 }
 
 TEST_F(ScreenFixture, TheDefaultSheetCoversTheLowerWindowOverADimmedScreen) {
@@ -161,7 +165,7 @@ TEST_F(ScreenFixture, TheDefaultSheetCoversTheLowerWindowOverADimmedScreen) {
     EXPECT_EQ(sheet->modalPresentationStyle(), ModalPresentationStyle::PageSheet);
     bool shown = false;
     root->presentViewController(sheet, true, [&] { shown = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return shown; }));
     const QRectF frame = sheet->view()->frame();
     EXPECT_EQ(frame, QRectF(0, 64, 400, 736));
     EXPECT_FALSE(sheet->view()->maskPath().contains(QPointF(1, 1)));
@@ -172,7 +176,7 @@ TEST_F(ScreenFixture, TheDefaultSheetCoversTheLowerWindowOverADimmedScreen) {
     const QColor behind = shot.pixelColor(200, 30);
     EXPECT_LT(behind.blue(), 60);  // root's colour (20, 40, 60) darkened by the dimming
     sheet->dismissViewController(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
 }
 
 TEST_F(ScreenFixture, CustomPresentationPlacesTheSheetAndATapOnTheBlurDismissesIt) {
@@ -182,7 +186,7 @@ TEST_F(ScreenFixture, CustomPresentationPlacesTheSheetAndATapOnTheBlurDismissesI
     sheet->setTransitioningDelegate(&transitioning);
     bool shown = false;
     root->presentViewController(sheet, true, [&] { shown = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return shown; }));
     ASSERT_TRUE(transitioning.made);
     LowerSheet* pc = transitioning.made;
     EXPECT_EQ(sheet->presentationController(), pc);
@@ -213,8 +217,8 @@ TEST_F(ScreenFixture, CustomPresentationPlacesTheSheetAndATapOnTheBlurDismissesI
     QPointer<BlurView> blur = pc->blur;
     QTest::mouseClick(blur, Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_EQ(pc->dismissTaps, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return blur.isNull(); }, 1000));  // removed and gone
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return blur.isNull(); }));  // removed and gone
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
@@ -247,11 +251,11 @@ TEST_F(ScreenFixture, AlertActionsDismissFirstAndThenRunTheirHandlerOnce) {
         EXPECT_FALSE(button->isHidden());
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(button, Qt::LeftButton);  // a second tap while it goes does nothing
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.isEmpty(); }, 2000));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntil([&] { return !calls.isEmpty(); }));
+        drainMainQueue();
         EXPECT_EQ(calls, QList<QString>{title});
         EXPECT_FALSE(presentedAtCall);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alert.isNull(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return alert.isNull(); }));
     }
 }
 
@@ -264,8 +268,8 @@ TEST_F(ScreenFixture, ATapOutsideAnActionSheetCancelsItAndOutsideAnAlertDoesNoth
     root->presentViewController(sheet, false);
     uitest::flushLayout();
     QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(200, 50));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cancels == 1; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return cancels == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
 
     int taps = 0;
     QPointer<AlertController> alert =
@@ -274,7 +278,7 @@ TEST_F(ScreenFixture, ATapOutsideAnActionSheetCancelsItAndOutsideAnAlertDoesNoth
     root->presentViewController(alert, false);
     uitest::flushLayout();
     QTest::mouseClick(alert->view(), Qt::LeftButton, {}, QPoint(200, 50));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitPastAnimation(ViewController::transitionDuration));
     EXPECT_EQ(taps, 0);
     EXPECT_EQ(root->presentedViewController(), alert);
     // The box sits in the middle of the window.
@@ -334,7 +338,7 @@ TEST_F(ScreenFixture, KeysGoToTheScreenOnTopNotToAButtonOfTheScreenBelow) {
         EXPECT_EQ(presses, 0);
 
         root->dismissViewController(false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return top.isNull(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return top.isNull(); }));
         delete below;
     }
 }
@@ -395,7 +399,7 @@ TEST_F(ScreenFixture, ASheetWithMoreActionsThanTheWindowHoldsScrollsThemAndKeeps
             EXPECT_TRUE(onScreen(lastMethod));
         }
         sheet->dismissViewController(false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
     }
 }
 
@@ -428,7 +432,7 @@ TEST_F(ScreenFixture, AnActionSheetPointsToItsSourceInAWideWindow) {
             EXPECT_TRUE(sheet->buttonForAction(sheet->actions()[1])->isHidden());
         }
         sheet->dismissViewController(false);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
     }
     EXPECT_EQ(AlertController("a", "b", AlertControllerStyle::Alert).popoverPresentationController(),
               nullptr);
@@ -444,8 +448,8 @@ TEST_F(ScreenFixture, ReplacingTheRootCrossDissolvesAndRetiresTheOldScreen) {
     EXPECT_EQ(window->rootViewController(), next);
     EXPECT_TRUE(next->view()->isVisible());
     EXPECT_FALSE(finished);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return old.isNull(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_TRUE(waitUntil([&] { return old.isNull(); }));
     EXPECT_TRUE(uitest::renderToPng(window.get(), QDir::temp().filePath("kestrova-ui-root.png")));
 }
 
@@ -477,7 +481,7 @@ TEST(Application, LaunchesOnceAndPostsEveryActivation) {
     EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
     // The launch's own activation comes from the event loop.
     EXPECT_EQ(posted, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return posted == 1; }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return posted == 1; }));
     app.becomeActive();  // already active
     EXPECT_EQ(posted, 1);
     app.resignActive();

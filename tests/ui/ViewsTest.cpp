@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include "Platform/UI/AnimationView.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -13,8 +15,12 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StackView.h"
 #include "RenderToPng.h"
+#include "Waits.h"
 
 using namespace kestrova;
+using kestrova::testing::drainMainQueue;
+using kestrova::testing::waitPastMainTimer;
+using kestrova::testing::waitUntil;
 
 namespace {
 
@@ -125,7 +131,7 @@ TEST(Label, AMegabyteTextIsLaidOutAsThePartTheLabelCanShow) {
     const QString huge = unit.repeated(1024 * 1024 / unit.size());
     const QString cut = huge.left(64 * 1024 / unit.size() * unit.size());
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "lines " << c.lines << " mode " << int(c.mode) << " shrink " << c.shrink);
         QImage images[2];
         QSizeF sizes[2][2];
@@ -229,17 +235,18 @@ protected:
 
 TEST_F(Press, LongPressBeginsOnceAfterTheMinimumDurationAndEndsOnRelease) {
     struct Case {
-        int holdMs;
+        const char* name;
+        bool holdUntilBegan;  // else released at once
         int moveBy;
         std::vector<GestureState> expected;
     };
     const Case cases[] = {
-        {80, 0, {}},                                                                   // too short
-        {450, 0, {GestureState::Began, GestureState::Ended}},                          // held long enough
-        {450, 30, {GestureState::Began, GestureState::Changed, GestureState::Ended}},  // moved after it began
+        {"too short", false, 0, {}},
+        {"held long enough", true, 0, {GestureState::Began, GestureState::Ended}},
+        {"moved after it began", true, 30, {GestureState::Began, GestureState::Changed, GestureState::Ended}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.holdMs);
+        SCOPED_TRACE(c.name);
         std::vector<GestureState> seen;
         auto* press =
             new LongPressGestureRecognizer([&](GestureRecognizer* g) { seen.push_back(g->state()); });
@@ -247,9 +254,17 @@ TEST_F(Press, LongPressBeginsOnceAfterTheMinimumDurationAndEndsOnRelease) {
         target->addGestureRecognizer(press);
         // Pressed on a subview: the press reaches the recognizer of its superview.
         QTest::mousePress(child, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(c.holdMs);
+        QElapsedTimer held;
+        held.start();
+        if (c.holdUntilBegan) {
+            ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+            // Not before the minimum duration (a coarse timer, within 5 % of it).
+            EXPECT_GE(held.elapsed(), 250 * 95 / 100 - 1);
+        }
         if (c.moveBy) QTest::mouseMove(child, QPoint(5 + c.moveBy, 5));
         QTest::mouseRelease(child, Qt::LeftButton, {}, QPoint(5 + c.moveBy, 5));
+        // The hold timer would have fired by now had the release not stopped it.
+        ASSERT_TRUE(waitPastMainTimer(250));
         EXPECT_EQ(seen, c.expected);
         EXPECT_EQ(std::count(seen.begin(), seen.end(), GestureState::Began), c.expected.empty() ? 0 : 1);
         target->removeGestureRecognizer(press);
@@ -263,7 +278,7 @@ TEST_F(Press, LongPressFailsWhenTheFingerWandersBeforeItBegins) {
     target->addGestureRecognizer(press);
     QTest::mousePress(target, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseMove(target, QPoint(60, 20));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitPastMainTimer(200));  // past the minimum duration, still held
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_EQ(actions, 0);
 }
@@ -383,20 +398,23 @@ TEST(AnimationView, PlaysALottieFileInALoopFromTheSharedCache) {
     view->setAnimationSpeed(2);
     view->show();
     view->play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->currentFrame() > 0; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return view->currentFrame() > 0; }));
     EXPECT_TRUE(view->isAnimationPlaying());  // looping: still going
     view->stop();
     EXPECT_EQ(view->currentFrame(), 0);
 
-    // Speed 0 keeps the frame where it is.
+    // Speed 0 keeps the frame where it is: a second view of the same file (from the cache)
+    // playing at full speed beside it moves on meanwhile.
     view->setAnimationSpeed(0);
     view->play();
-    QTest::qWait(150);
-    EXPECT_EQ(view->currentFrame(), 0);
-
-    // A second view of the same file from the cache.
     std::unique_ptr<AnimationView> again(AnimationView::fromFile(KESTROVA_FIXTURES_DIR "/ui/square.json"));
     EXPECT_TRUE(again->hasAnimation());
+    again->resize(80, 80);
+    again->setLoopMode(LottieLoopMode::Loop);
+    again->show();
+    again->play();
+    EXPECT_TRUE(waitUntil([&] { return again->currentFrame() > 2; }));
+    EXPECT_EQ(view->currentFrame(), 0);
 }
 
 TEST(AnimationView, PlayOnceEndsAtTheLastFrameAndReportsCompletion) {
@@ -406,7 +424,7 @@ TEST(AnimationView, PlayOnceEndsAtTheLastFrameAndReportsCompletion) {
     view->setAnimationSpeed(4);
     std::optional<bool> finished;
     view->play([&](bool done) { finished = done; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.has_value(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
     EXPECT_TRUE(*finished);
     EXPECT_EQ(view->currentFrame(), 29);
     EXPECT_FALSE(view->isAnimationPlaying());

@@ -79,7 +79,7 @@ TEST_F(HeaderAndStripDispatchTest, ThePillScrollsThePrayerStripToTheMiddle) {
     screen->tableView->setContentOffset(QPointF(0, 0));
     screen->presentation.prayerIndex = -1;
     screen->weatherCellDidTapNextPrayer(header);
-    QTest::qWait(400);
+    ASSERT_TRUE(waitPastAnimation(ScrollView::scrollAnimationDuration));  // a scroll would have moved by now
     EXPECT_EQ(screen->tableView->contentOffset().y(), 0);
 }
 

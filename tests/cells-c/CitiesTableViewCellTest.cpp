@@ -6,6 +6,7 @@
 #include "CellsTestSupport.h"
 #include "Data/SavedCities.h"
 #include "RenderToPng.h"
+#include "Waits.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
 #include "Screens/Forecast/Cells/CityCollectionViewCell.h"
 
@@ -131,8 +132,8 @@ TEST_F(CitiesStripTest, AHeldPressDeletesTheThirdItemOnceAndAShortPressNothing) 
 
     // Held on the third item: deleted once the half second has passed, however long it is held.
     press(centreOf(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return items() == 3; }, 5000));
-    QTest::qWait(700);
+    ASSERT_TRUE(kestrova::testing::waitUntil([&] { return items() == 3; }));
+    ASSERT_TRUE(kestrova::testing::waitPastMainTimer(500));  // held another half second
     EXPECT_EQ(items(), 3);
     release(centreOf(2));
     ASSERT_EQ(recorder.changes.size(), 1);
@@ -155,14 +156,14 @@ TEST_F(CitiesStripTest, AHeldPressOnTheCurrentPlaceOrOutsideTheItemsDeletesNothi
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& message) { sink->append(message); });
     press(centreOf(0));
-    const bool logged = QTest::qWaitFor([&] { return lines.contains("Long press at item: 0"); }, 5000);
+    const bool logged = kestrova::testing::waitUntil([&] { return lines.contains("Long press at item: 0"); });
     release(centreOf(0));
     // Past the only item, where no item lies.
     const QPoint empty(300, 100);
     ASSERT_FALSE(strip()->indexPathForItemAtPoint(QPointF(empty) + strip()->contentOffset()));
     press(empty);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return cell->longPressRecognizer->state() == GestureState::Began; }, 5000));
+        kestrova::testing::waitUntil([&] { return cell->longPressRecognizer->state() == GestureState::Began; }));
     release(empty);
     qInstallMessageHandler(previous);
     EXPECT_TRUE(logged);

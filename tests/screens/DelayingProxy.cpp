@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,25 +14,40 @@ struct DelayingProxy::Impl {
     int port = 0;
     httplib::Server server;
     std::thread listener;
-    std::mutex mutex;
-    struct Hold {
-        std::string prefix;
-        int milliseconds;
-    };
-    std::vector<Hold> holds;
+    mutable std::mutex mutex;
+    std::condition_variable released;
+    std::vector<std::string> holds;  // path prefixes of the next requests to hold
     std::vector<std::string> received;
+    std::vector<std::string> answered;
+    int generation = 0;  // counts the releases
 
-    int takeDelay(const std::string& path) {
-        std::lock_guard lock(mutex);
+    // Notes the request; holds it while its prefix is to be held, until the next release.
+    void admit(const std::string& path) {
+        std::unique_lock lock(mutex);
         received.push_back(path);
         for (auto it = holds.begin(); it != holds.end(); ++it) {
-            if (path.rfind(it->prefix, 0) == 0) {
-                const int ms = it->milliseconds;
+            if (path.rfind(*it, 0) == 0) {
                 holds.erase(it);
-                return ms;
+                const int seen = generation;
+                released.wait(lock, [&] { return generation != seen; });
+                return;
             }
         }
-        return 0;
+    }
+    void letGo() {
+        {
+            std::lock_guard lock(mutex);
+            holds.clear();  // a request not come yet is not held either
+            ++generation;
+        }
+        released.notify_all();
+    }
+    static int count(const std::vector<std::string>& paths, const QString& pathPrefix) {
+        const std::string prefix = pathPrefix.toStdString();
+        int n = 0;
+        for (const std::string& path : paths)
+            if (path.rfind(prefix, 0) == 0) ++n;
+        return n;
     }
 };
 
@@ -41,16 +56,18 @@ DelayingProxy::DelayingProxy(int upstreamPort) : d(std::make_unique<Impl>()) {
     // Short keep-alive so that stopping does not wait on idle connections.
     d->server.set_keep_alive_timeout(1);
     d->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        if (const int ms = d->takeDelay(req.path)) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        d->admit(req.path);
         httplib::Client upstream("127.0.0.1", d->upstreamPort);
         upstream.set_read_timeout(30, 0);
         auto answer = upstream.Get(req.target);
         if (!answer) {
             res.status = 502;
-            return;
+        } else {
+            res.status = answer->status;
+            res.set_content(answer->body, answer->get_header_value("Content-Type"));
         }
-        res.status = answer->status;
-        res.set_content(answer->body, answer->get_header_value("Content-Type"));
+        std::lock_guard lock(d->mutex);
+        d->answered.push_back(req.path);
     });
 }
 
@@ -64,6 +81,7 @@ bool DelayingProxy::start() {
 }
 
 void DelayingProxy::stop() {
+    d->letGo();
     d->server.stop();
     if (d->listener.joinable()) d->listener.join();
 }
@@ -71,17 +89,20 @@ void DelayingProxy::stop() {
 QString DelayingProxy::baseURL() const { return QStringLiteral("http://127.0.0.1:%1").arg(d->port); }
 
 int DelayingProxy::receivedCount(const QString& pathPrefix) const {
-    const std::string prefix = pathPrefix.toStdString();
     std::lock_guard lock(d->mutex);
-    int count = 0;
-    for (const std::string& path : d->received)
-        if (path.rfind(prefix, 0) == 0) ++count;
-    return count;
+    return Impl::count(d->received, pathPrefix);
 }
 
-void DelayingProxy::delayNext(const QString& pathPrefix, int milliseconds) {
+int DelayingProxy::answeredCount(const QString& pathPrefix) const {
     std::lock_guard lock(d->mutex);
-    d->holds.push_back({pathPrefix.toStdString(), milliseconds});
+    return Impl::count(d->answered, pathPrefix);
 }
+
+void DelayingProxy::holdNext(const QString& pathPrefix) {
+    std::lock_guard lock(d->mutex);
+    d->holds.push_back(pathPrefix.toStdString());
+}
+
+void DelayingProxy::release() { d->letGo(); }
 
 }  // namespace kestrova::testing

@@ -6,7 +6,8 @@
 namespace kestrova::testing {
 
 // A pass-through HTTP server on 127.0.0.1 in front of the sample services that can hold
-// back chosen answers, so a test can make an older request answer after a newer one.
+// back chosen requests until the test lets them go, so that an older request answers after
+// a newer one.
 class DelayingProxy {
 public:
     explicit DelayingProxy(int upstreamPort);
@@ -17,10 +18,14 @@ public:
     bool start();
     void stop();
     QString baseURL() const;
-    // The next request whose path begins with the prefix is forwarded only after the delay.
-    void delayNext(const QString& pathPrefix, int milliseconds);
+    // The next request whose path begins with the prefix is forwarded only once released.
+    void holdNext(const QString& pathPrefix);
+    // Lets every held request go on (stop() does too).
+    void release();
     // How many requests whose path begins with the prefix have arrived so far (held ones too).
     int receivedCount(const QString& pathPrefix) const;
+    // How many of them have been answered.
+    int answeredCount(const QString& pathPrefix) const;
 
 private:
     struct Impl;

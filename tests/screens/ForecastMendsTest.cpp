@@ -132,7 +132,7 @@ TEST_F(ForecastMendsTest, TheReminderPickerDimsTheSpinnerInBothLanguages) {
         EXPECT_TRUE(uitest::renderToPng(window(), dir + "/spinner-under-picker-" + language + ".png", 1));
         Application::shared().setDelegate(nullptr);
         appDelegate.reset();
-        QTest::qWait(20);
+        EXPECT_TRUE(drainSession(URLSession::shared()));
     }
 }
 
@@ -163,7 +163,8 @@ TEST_F(ForecastMendsTest, ALanguageThatCannotBeRebuiltIsStoredButLeavesTheScreen
     // No application delegate to hand over a window: the screen cannot be rebuilt.
     Application::shared().setDelegate(nullptr);
     screen->applyLanguage(QStringLiteral("ar"));
-    QTest::qWait(600);
+    // Past the dismissal whose completion would rebuild the screen.
+    ASSERT_TRUE(waitPastAnimation(ViewController::transitionDuration));
     EXPECT_EQ(UserDefaults::standard().object("AppleLanguages").toStringList(), QStringList{"ar"});
     EXPECT_EQ(window()->rootViewController(), screen);
     EXPECT_EQ(qApp->layoutDirection(), Qt::LeftToRight);
@@ -175,7 +176,7 @@ TEST_F(ForecastMendsTest, ALanguageThatCannotBeRebuiltIsStoredButLeavesTheScreen
 TEST_F(ForecastMendsTest, ANewReminderTimeIsScheduledFromTheDaysOnScreenNotFromADroppedAnswer) {
     DelayingProxy proxy(services.port());
     useProxy(proxy);
-    proxy.delayNext("/data/2.5/weather", 1500);
+    proxy.holdNext("/data/2.5/weather");
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
     ASSERT_TRUE(waitUntil([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
@@ -188,11 +189,12 @@ TEST_F(ForecastMendsTest, ANewReminderTimeIsScheduledFromTheDaysOnScreenNotFromA
     ASSERT_FALSE(shown.isEmpty());
 
     // Riyadh's answer lands later: dropped by the screen, though the view model keeps it.
+    proxy.release();
     ASSERT_TRUE(waitUntil([&] {
         return screen->viewModel->weather.current &&
                screen->viewModel->weather.current->cityName == QString("Riyadh");
     }));
-    QTest::qWait(100);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_EQ(header(screen)->locationName, QString("Istanbul"));
 
     // A new reminder time (the same one, chosen again) keeps Istanbul's days.
@@ -209,7 +211,7 @@ TEST_F(ForecastMendsTest, AWeatherAnswerThatIsNotJSONShowsTheOneFailureAlert) {
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
     ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
-    QTest::qWait(300);
+    settleNetwork();
     ASSERT_EQ(presentedAlerts().size(), 1);
     EXPECT_EQ(presentedAlerts().first()->alertTitle(), QString("Forecast unavailable"));
     // Both keys were tried; the screen shows no header built from nothing.

@@ -58,7 +58,7 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
     // is built around another moment, so applying it would show another date.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     services.setFixedTime(now);
-    proxy.delayNext("/data/2.5/weather", 1500);
+    proxy.holdNext("/data/2.5/weather");
     useNMEA();
     MainViewController* screen = launch();
     ASSERT_NE(screen, nullptr);
@@ -98,6 +98,7 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
 
     // The first refresh answers now; nothing of it reaches the screen.
     services.setFixedTime(now + 2 * 86400);
+    proxy.release();
     ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
     // The late answer does arrive (the view model keeps the last model it got) ...
     ASSERT_TRUE(screen->presentation.currentCity);
@@ -106,7 +107,7 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
         return screen->viewModel->weather.current &&
                screen->viewModel->weather.current->dt.value_or(0) > shownDt + 86400;
     }));
-    QTest::qWait(300);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     // ... and only the screen ignores it.
     EXPECT_EQ(screen->weatherRequestID, secondID);
     EXPECT_EQ(header(screen)->date, shownDate);
@@ -118,7 +119,7 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
 TEST_F(ForecastScreenTest, AnAnswerForThePlaceLeftBehindIsDroppedWhenACityIsChosen) {
     DelayingProxy proxy(services.port());
     useProxy(proxy);
-    proxy.delayNext("/data/2.5/weather", 1500);
+    proxy.holdNext("/data/2.5/weather");
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
     ASSERT_TRUE(waitUntil([&] { return screen->webManager->currentLocation().has_value(); }));
@@ -127,8 +128,14 @@ TEST_F(ForecastScreenTest, AnAnswerForThePlaceLeftBehindIsDroppedWhenACityIsChos
     screen->citiesCellDidSelectCity(nullptr, city("Istanbul", 41.0082, 28.9784));
     EXPECT_EQ(screen->selectedCityName, QString("Istanbul"));
     ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
+    // Riyadh's answer lands now: the view model keeps it, the screen drops it.
+    proxy.release();
     ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
-    QTest::qWait(1000);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->viewModel->weather.current &&
+               screen->viewModel->weather.current->cityName == QString("Riyadh");
+    }));
+    EXPECT_TRUE(drainSession(URLSession::shared()));
 
     const std::optional<WeatherCellPresentation> shown = header(screen);
     ASSERT_TRUE(shown);
@@ -148,7 +155,7 @@ TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
     MainViewController* screen = launch();
 
     ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
-    QTest::qWait(1500);
+    settleNetwork();  // every failing answer has had its say
     const QList<AlertController*> alerts = presentedAlerts();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0]->preferredStyle(), AlertControllerStyle::Alert);
@@ -248,7 +255,7 @@ TEST_F(ForecastScreenTest, NoPositionFallsBackToTheLastChosenOrElseTheOldestSave
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         Application::shared().setDelegate(nullptr);
         appDelegate.reset();
-        QTest::qWait(20);
+        EXPECT_TRUE(drainSession(URLSession::shared()));
     }
 }
 
@@ -278,12 +285,16 @@ TEST_F(ForecastScreenTest, TheLaunchActivationRefreshesNothingButLaterOnesDo) {
     useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
     MainViewController* screen = launch();
     screen->webManager->setCurrentLocation(CLLocation(24.7136, 46.6753));
+    const QString atLaunch = screen->weatherRequestID;
     Application::shared().resignActive();
     Application::shared().becomeActive();
-    QTest::qWait(300);
+    drainMainQueue();
+    EXPECT_EQ(screen->weatherRequestID, atLaunch);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_TRUE(services.requestLog(Endpoint::Weather).isEmpty());
 
-    QTest::qWait(900);
+    // The screen listens from a second after it loaded on.
+    ASSERT_TRUE(waitPastMainTimer(1000));
     const QString before = screen->weatherRequestID;
     Application::shared().resignActive();
     Application::shared().becomeActive();
@@ -302,7 +313,7 @@ TEST_F(ForecastScreenTest, APullWithoutAPositionRefreshesNothingButReloadsTheBan
     EXPECT_EQ(screen->weatherRequestID, before);
     EXPECT_EQ(screen->adHelper->bannerView->loadCount(), loads + 1);
     EXPECT_FALSE(screen->refreshControl->isRefreshing());
-    QTest::qWait(200);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_TRUE(services.requestLog(Endpoint::Weather).isEmpty());
 }
 

@@ -70,7 +70,7 @@ TEST_F(NextPrayerZoneTest, TheHeaderNamesTheNextPrayerOfRiyadhWhateverTheDevices
 
         Application::shared().setDelegate(nullptr);
         appDelegate.reset();
-        QTest::qWait(20);
+        EXPECT_TRUE(drainSession(URLSession::shared()));
     }
 }
 

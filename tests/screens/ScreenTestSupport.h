@@ -123,6 +123,21 @@ protected:
         return qobject_cast<MainViewController*>(root);
     }
 
+    // Until the shared session has handled every answer it got and no request followed:
+    // a marker request through the session behind them, again while the log still grows.
+    void settleNetwork() {
+        if (!markers) {
+            markers = std::make_unique<SampleServices>();
+            ASSERT_TRUE(markers->start());
+        }
+        for (int round = 0; round < 10; ++round) {
+            const qsizetype seen = services.requestLog().size();
+            ASSERT_TRUE(awaitMarker(URLSession::shared(), markers->baseURL() + QStringLiteral("/marker")));
+            if (services.requestLog().size() == seen) return;
+        }
+        ADD_FAILURE() << "the requests went on and on";
+    }
+
     Window* window() const { return appDelegate ? appDelegate->window() : nullptr; }
     MainViewController* screen() const {
         return window() ? qobject_cast<MainViewController*>(window()->rootViewController()) : nullptr;
@@ -153,6 +168,7 @@ protected:
     SampleServices services;
     QVariantMap info;
     std::unique_ptr<AppDelegate> appDelegate;
+    std::unique_ptr<SampleServices> markers;  // answers marker requests, away from the log under test
 };
 
 }  // namespace kestrova::testing

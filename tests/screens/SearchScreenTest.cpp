@@ -49,6 +49,13 @@ protected:
         window.reset();
         ScreenTest::TearDown();
     }
+    // Each search goes out at once on a session of its own; a marker request sent after it
+    // on another reaches the server behind it, so once the marker is answered a search that
+    // went out is in the request log. The marker's path belongs to no endpoint.
+    void settleRequests() {
+        const std::unique_ptr<URLSession> session = URLSession::makeDefaultSession();
+        ASSERT_TRUE(awaitMarker(*session, services.baseURL() + QStringLiteral("/marker")));
+    }
     // Presents a new search screen over the host, as the forecast screen does.
     SearchViewController* present(bool canCancel) {
         auto* screen =
@@ -115,7 +122,7 @@ TEST_F(SearchScreenTest, TheSearchButtonAsksOnlyFromThreeCharactersOn) {
                        screen->filteredItems[0]["description"].stringValue() != QString("Earlier");
             }));
         else
-            QTest::qWait(200);
+            settleRequests();
         EXPECT_EQ(services.requestLog(Endpoint::PlacesAutocomplete).size(), c.requests);
         EXPECT_EQ(!screen->filteredItems.isEmpty(), c.listed);
         ASSERT_TRUE(screen->indicatorLoader);
@@ -131,7 +138,7 @@ TEST_F(SearchScreenTest, EightTypedCharactersSearchByThemselvesOnceWhileNothingI
     QLineEdit* field = screen->searchController->searchTextField();
     field->setFocus();
     QTest::keyClicks(field, "Riyadh ");
-    QTest::qWait(200);
+    settleRequests();
     EXPECT_TRUE(services.requestLog(Endpoint::PlacesAutocomplete).isEmpty());
     QTest::keyClicks(field, "S");  // the eighth character
     ASSERT_TRUE(waitUntil([&] { return !screen->filteredItems.isEmpty(); }));
@@ -141,7 +148,7 @@ TEST_F(SearchScreenTest, EightTypedCharactersSearchByThemselvesOnceWhileNothingI
     EXPECT_TRUE(!screen->indicatorLoader || screen->indicatorLoader->isHidden());
     QTest::keyClicks(field, "a");
     QTest::keyClick(field, Qt::Key_Backspace);  // eight again, but the list is not empty
-    QTest::qWait(300);
+    settleRequests();
     EXPECT_EQ(services.requestLog(Endpoint::PlacesAutocomplete).size(), 1);
 }
 
@@ -272,13 +279,16 @@ TEST_F(SearchScreenTest, AnAnswerForAClosedScreenGoesNowhere) {
     DelayingProxy proxy(services.port());
     ASSERT_TRUE(proxy.start());
     setInfo("PlacesBaseURL", proxy.baseURL());
-    proxy.delayNext("/maps/api/place/autocomplete/json", 400);
+    proxy.holdNext("/maps/api/place/autocomplete/json");
     QPointer<SearchViewController> screen = present(true);
     search(screen, "Cairo");
     host->dismissViewController(false);
     ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
-    ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::PlacesAutocomplete).size() == 1; }));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return proxy.receivedCount("/maps/api/place/autocomplete/json") == 1; }));
+    // The answer goes out only now that the screen is gone.
+    proxy.release();
+    ASSERT_TRUE(waitUntil([&] { return proxy.answeredCount("/maps/api/place/autocomplete/json") == 1; }));
+    drainMainQueue();
     EXPECT_TRUE(recorder.chosen.isEmpty());
     // A new screen searches as before.
     SearchViewController* next = present(true);

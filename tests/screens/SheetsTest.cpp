@@ -133,7 +133,7 @@ TEST_F(SheetsTest, TheMethodSheetStoresTheServiceNumberOfThePickedMethod) {
         // No position: nothing is refreshed, the banner is reloaded.
         EXPECT_EQ(screen->adHelper->bannerView->loadCount(), loads + 1);
     }
-    QTest::qWait(100);
+    EXPECT_TRUE(drainSession(URLSession::shared()));
     EXPECT_TRUE(services.requestLog(Endpoint::Weather).isEmpty());
 }
 

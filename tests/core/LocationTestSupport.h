@@ -9,7 +9,7 @@
 #include <QThread>
 #include <QVariantMap>
 
-#include "Core/WebManager.h"
+#include "Data/WebManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Location/LocationPlatform.h"

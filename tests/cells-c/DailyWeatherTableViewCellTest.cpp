@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "CellsTestSupport.h"
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "RenderToPng.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 

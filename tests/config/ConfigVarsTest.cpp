@@ -8,7 +8,7 @@
 #include <QMutex>
 #include <QThread>
 
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 #include "FoundationFixture.h"
 #include "Waits.h"
 

@@ -4,7 +4,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QLoggingCategory>
 #include <QMutex>
 #include <QThread>
 
@@ -142,7 +141,6 @@ TEST_F(ConfigVarsTest, DebugLinesNameTheKeyButNeverAValue) {
 TEST_F(ConfigVarsTest, CounterStepIsAtomicAcrossThreads) {
     // Eight threads released together race through the first lookups of a run, many runs
     // over: each run has exactly two fixed lookups (the "getWID" lines), never one more.
-    QLoggingCategory::setFilterRules(QStringLiteral("kestrova.config.debug=true"));
     constexpr int runs = 20, threadCount = 8, lookups = 4;
     for (int run = 0; run < runs; ++run) {
         ConfigVars::resetRotationForTesting();
@@ -170,7 +168,6 @@ TEST_F(ConfigVarsTest, CounterStepIsAtomicAcrossThreads) {
     Console console;
     for (int i = 0; i < 40; ++i) text("WeatherID");
     EXPECT_EQ(console.lines.count("getWID"), 0);
-    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST_F(ConfigVarsTest, SavedValuesComeBackAlsoInTheNextLaunch) {

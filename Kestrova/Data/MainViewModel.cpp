@@ -9,6 +9,7 @@
 #include "Data/DailyWeather.h"
 #include "Data/ElevationHelper.h"
 #include "Data/HourlyWeather.h"
+#include "Data/PlaceTimeZone.h"
 #include "Data/WeatherKitHelper.h"
 #include "Data/WeatherService.h"
 #include "Platform/Foundation/Bundle.h"
@@ -68,10 +69,13 @@ void MainViewModel::runChain(
             }
             auto model = std::make_shared<WeatherModel>();
             model->current = CurrentWeather(*json);
+            // Only an offset the answer really carries names the place's zone.
+            const std::optional<qint64> weatherOffset = (*json)["timezone"].int64Value();
             refresh->webManager.request(
                 QString::fromLatin1(WeatherService::forecastEndpoint), refresh->location, keyPart,
                 refresh->settings,
-                [refresh, keyPart, done, model](bool, std::optional<Error> error, std::optional<JSON> json) {
+                [refresh, keyPart, done, model, weatherOffset](bool, std::optional<Error> error,
+                                                               std::optional<JSON> json) {
                     if (!json) {
                         done(false, std::move(error), std::nullopt);
                         return;
@@ -86,8 +90,8 @@ void MainViewModel::runChain(
                     refresh->webManager.request(
                         QString::fromLatin1(WeatherService::dailyEndpoint), refresh->location, keyPart,
                         refresh->settings,
-                        [refresh, done, model, offset](bool, std::optional<Error> error,
-                                                       std::optional<JSON> json) {
+                        [refresh, done, model, offset, weatherOffset](bool, std::optional<Error> error,
+                                                                      std::optional<JSON> json) {
                             if (!json) {
                                 done(false, std::move(error), std::nullopt);
                                 return;
@@ -100,9 +104,12 @@ void MainViewModel::runChain(
                             }
                             refresh->webManager.getPrayerTimes(
                                 refresh->location, refresh->settings,
-                                [done, model](bool, std::optional<Error>,
-                                              std::optional<PrayerTimesModel> prayer) {
+                                [done, model, weatherOffset](bool, std::optional<Error>,
+                                                             std::optional<PrayerTimesModel> prayer) {
                                     model->prayerTimes = std::move(prayer);
+                                    model->timeZone = PlaceTimeZone::resolve(
+                                        model->prayerTimes ? model->prayerTimes->timeZone : std::nullopt,
+                                        weatherOffset);
                                     done(true, std::nullopt, *model);
                                 });
                         });

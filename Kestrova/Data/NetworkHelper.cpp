@@ -92,6 +92,11 @@ void NetworkHelper::request(const QString& endpoint, const CLLocation& location,
     }
     URLRequest req(url, 60, URLRequest::CachePolicy::ReturnCacheDataElseLoad);
     req.maximumCacheAge = weatherCacheMaximumAge;
+    // An answer the check below refuses is not kept: a later refresh asks the service again
+    // instead of failing from the cache for the next ten minutes.
+    req.isCacheableAnswer = [](const QByteArray& body) {
+        return WeatherService::isUsableWeatherAnswer(200, true, JSON::parse(body));
+    };
     session().dataTask(req, [completion](std::optional<QByteArray> data,
                                          std::optional<HTTPURLResponse> response,
                                          std::optional<URLError> error) {

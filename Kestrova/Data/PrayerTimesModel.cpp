@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Data/PlaceTimeZone.h"
+
 namespace kestrova {
 
 namespace {
@@ -48,6 +50,8 @@ PrayerTimesModel::PrayerTimesModel(const std::optional<JSON>& json) {
     if (!json) return;
     date = PrayerDate{HijriDate((*json)["date"]["hijri"])};
     timings = PrayerTimings((*json)["timings"]);
+    if (const std::optional<QString> zone = (*json)["meta"]["timezone"].stringValue())
+        timeZone = PlaceTimeZone::knownZoneName(*zone);
 }
 
 std::optional<ClockTime> PrayerTimesModel::readClockText(const QString& text) {
@@ -61,10 +65,10 @@ std::optional<ClockTime> PrayerTimesModel::readClockText(const QString& text) {
     return ClockTime{*hour, *minute};
 }
 
-QString PrayerTimesModel::timeText(Date date) {
+QString PrayerTimesModel::timeText(Date date, const TimeZone& zone) {
     DateFormatter formatter;
     formatter.setLocaleIdentifier(Locale::withLatinDigits(Locale::currentIdentifier()));
-    formatter.setTimeZone(TimeZone::current());
+    formatter.setTimeZone(zone);
     formatter.setDateFormat(QStringLiteral("h:mm a"));
     return formatter.string(date);
 }
@@ -72,6 +76,8 @@ QString PrayerTimesModel::timeText(Date date) {
 std::optional<std::pair<QString, QString>> PrayerTimesModel::nextPrayer(Date after,
                                                                         const Calendar& calendar) const {
     if (!timings) return std::nullopt;
+    // The texts are clock times of the calendar's zone, and so is the time shown.
+    const TimeZone zone = calendar.timeZone();
     const Date dayStart = calendar.startOfDay(after);
 
     // Sunrise and Sunset are not prayers and never count.
@@ -86,7 +92,7 @@ std::optional<std::pair<QString, QString>> PrayerTimesModel::nextPrayer(Date aft
         const std::optional<ClockTime> time = clockOf(*text);
         if (!time) continue;
         const std::optional<Date> at = dateAt(calendar, *time, dayStart);
-        if (at && *at > after) return std::pair{QString::fromLatin1(name), timeText(*at)};
+        if (at && *at > after) return std::pair{QString::fromLatin1(name), timeText(*at, zone)};
     }
 
     // After the day's last prayer: tomorrow's Fajr, at today's Fajr time.
@@ -94,7 +100,7 @@ std::optional<std::pair<QString, QString>> PrayerTimesModel::nextPrayer(Date aft
     if (!fajr) return std::nullopt;
     const Date tomorrow = calendar.dateByAddingDays(1, dayStart);
     const Date fajrDate = dateAt(calendar, *fajr, tomorrow).value_or(tomorrow);
-    return std::pair{QStringLiteral("Fajr"), timeText(fajrDate)};
+    return std::pair{QStringLiteral("Fajr"), timeText(fajrDate, zone)};
 }
 
 }  // namespace kestrova

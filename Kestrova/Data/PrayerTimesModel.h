@@ -22,6 +22,9 @@ struct ClockTime {
 struct PrayerTimesModel {
     std::optional<PrayerTimings> timings;
     std::optional<PrayerDate> date;
+    // The place's zone as the service names it ("meta"/"timezone", e.g. "Asia/Riyadh"):
+    // the zone the clock texts are written in. Absent when missing or not a zone ICU knows.
+    std::optional<QString> timeZone;
 
     PrayerTimesModel() = default;
     // An absent value leaves both absent; a present one gives both records, with absent
@@ -29,16 +32,18 @@ struct PrayerTimesModel {
     explicit PrayerTimesModel(const std::optional<JSON>& json);
 
     // The next of Fajr, Dhuhr, Asr, Maghrib and Isha strictly after the moment, read as
-    // clock times of the calendar's zone, and its time as "h:mm a" text with Latin digits
-    // in the device's zone; after Isha tomorrow's Fajr (today's Fajr text). Absent without
-    // timings or without a usable time. first = the prayer's name (a localized-text key).
+    // clock times of the calendar's zone (the place's: a day-saving gap gives the next time
+    // that exists, a repeated time its first occurrence), and its time as "h:mm a" text with
+    // Latin digits in that same zone; after Isha tomorrow's Fajr (today's Fajr text). Absent
+    // without timings or without a usable time. first = the prayer's name (a localized-text key).
     std::optional<std::pair<QString, QString>> nextPrayer(Date after, const Calendar& calendar) const;
 
     // The hour and minute of a prayer-time text: its first space-separated piece split on
     // ":" (empty pieces dropped) into exactly two signed decimal integers.
     static std::optional<ClockTime> readClockText(const QString& text);
-    // "h:mm a" of the date in the device's zone, current locale with Latin digits.
-    static QString timeText(Date date);
+    // "h:mm a" of the date in the zone (the device's unless given), current locale with
+    // Latin digits.
+    static QString timeText(Date date, const TimeZone& zone = TimeZone::current());
 
     friend bool operator==(const PrayerTimesModel&, const PrayerTimesModel&) = default;
 };

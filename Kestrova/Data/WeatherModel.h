@@ -20,6 +20,9 @@ struct WeatherModel {
     std::optional<PrayerTimesModel> prayerTimes;
     // A refresh leaves it absent: air quality is requested on its own after the refresh.
     std::optional<PollutionModel> pollution;
+    // The place's time zone (PlaceTimeZone::resolve): the prayer times are clock times of
+    // it. Absent: the device's zone.
+    std::optional<QString> timeZone;
 
     friend bool operator==(const WeatherModel&, const WeatherModel&) = default;
 };

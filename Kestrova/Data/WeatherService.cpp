@@ -73,6 +73,9 @@ QString prayerTimesURLText(const QString& baseURL, double latitude, double longi
 bool isUsableWeatherAnswer(std::optional<int> httpStatus, bool hasBody, const JSON& json) {
     if (httpStatus && (*httpStatus < 200 || *httpStatus > 299)) return false;
     if (!hasBody) return false;
+    // Every answer of the service is one JSON object. Anything else (a captive portal's page,
+    // an empty or cut-off body) carries no weather, however it was sent.
+    if (!json.isObject()) return false;
     // A refused key comes back as "cod" 401, sometimes a number, sometimes text.
     const JSON cod = json["cod"];
     if (const std::optional<qint64> number = cod.int64Value()) return *number != 401;

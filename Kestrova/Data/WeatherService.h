@@ -39,9 +39,9 @@ QString requestURLText(const QString& baseURL, const QString& endpoint, double l
 // "<base>/v1/timings?latitude=..&longitude=..&method=<n>".
 QString prayerTimesURLText(const QString& baseURL, double latitude, double longitude, qint64 method);
 
-// A weather answer is usable when its HTTP status, if any, lies in 200 to 299, a body came
-// (an empty one counts; a body that is not JSON reads as the null value) and the body's
-// top-level "cod" is neither the number 401 nor the text "401".
+// A weather answer is usable when its HTTP status, if any, lies in 200 to 299, a body came,
+// the body is a JSON object (not an empty body, a page of another kind or a body cut short)
+// and its top-level "cod" is neither the number 401 nor the text "401".
 bool isUsableWeatherAnswer(std::optional<int> httpStatus, bool hasBody, const JSON& json);
 
 }  // namespace WeatherService

@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <memory>
 
@@ -253,4 +255,61 @@ TEST_F(UserDefaultsFile, QuittingWritesPendingChanges) {
     // What QCoreApplication::exec() emits on its way out.
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     EXPECT_EQ(UserDefaults(path()).string("LastChoosenCity"), QString("Dammam"));
+}
+
+// A launch that stores what is already there must not touch the file; a value of another
+// kind is a change even where QVariant calls the two equal.
+TEST_F(UserDefaultsFile, StoringTheStoredValueAgainWritesNothing) {
+    const QVariantMap city{{"name", "Riyadh"}, {"lat", 24.0}, {"lon", 46.6753}};
+    UserDefaults store(path());
+    store.setObject(9, "timeAlarmH");
+    store.setObject(QVariantList{city}, "citiesList");
+    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(QFile::remove(path()));
+
+    store.setObject(qint64(9), "timeAlarmH");
+    store.setObject(QVariantList{QVariantMap{{"lon", 46.6753}, {"lat", 24.0}, {"name", "Riyadh"}}}, "citiesList");
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_FALSE(QFile::exists(path()));
+
+    const struct {
+        const char* what;
+        QVariant value;
+        QString key;
+    } changes[] = {
+        {"integer to real", 9.0, "timeAlarmH"},
+        {"real to bool", true, "timeAlarmH"},
+        {"a real inside a list becomes an integer", QVariantList{QVariantMap{{"name", "Riyadh"}, {"lat", 24}, {"lon", 46.6753}}}, "citiesList"},
+        {"a list one longer", QVariantList{QVariantMap{{"name", "Riyadh"}, {"lat", 24}, {"lon", 46.6753}}, QVariantMap{}}, "citiesList"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        store.setObject(change.value, change.key);
+        ASSERT_TRUE(store.flush());
+        EXPECT_TRUE(QFile::exists(path()));
+        EXPECT_EQ(UserDefaults(path()).object(change.key).typeId(), store.object(change.key).typeId());
+        ASSERT_TRUE(QFile::remove(path()));
+    }
+}
+
+// Inside the event loop the changes and synchronize calls of one turn make one write, at
+// the end of the turn.
+TEST_F(UserDefaultsFile, SynchronizeInTheEventLoopWritesOnceAtTheEndOfTheTurn) {
+    UserDefaults store(path());
+    bool writtenDuringTheTurn = true;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        store.setObject(9, "timeAlarmH");
+        EXPECT_TRUE(store.synchronize());
+        store.setObject(1, "openCount");
+        EXPECT_TRUE(store.synchronize());
+        writtenDuringTheTurn = QFile::exists(path());
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    EXPECT_FALSE(writtenDuringTheTurn);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path()); }, 5000));
+    UserDefaults again(path());
+    EXPECT_EQ(again.storedInteger("timeAlarmH"), 9);
+    EXPECT_EQ(again.storedInteger("openCount"), 1);
 }

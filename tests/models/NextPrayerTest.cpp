@@ -177,11 +177,12 @@ TEST_F(NextPrayer, UnusableTextsAreSkipped) {
     EXPECT_EQ(next(PrayerTimesModel(), "UTC", morning), std::nullopt);
 }
 
-TEST_F(NextPrayer, ClockTextsAreReadInTheCalendarsZoneAndShownInTheDevicesZone) {
+TEST_F(NextPrayer, ClockTextsAreReadAndShownInTheCalendarsZone) {
     const PrayerTimesModel istanbul = PrayerTimesModel(modelFixture("timings_istanbul.json")["data"]);
     TimeZone::setCurrentForTesting("UTC");
     Calendar calendar = Calendar::current();
     calendar.setTimeZone(TimeZone::named("Europe/Istanbul"));
-    // 05:00 in Istanbul; Fajr 06:39 there is 03:39 on the device's clock.
-    EXPECT_EQ(istanbul.nextPrayer(Date{dec16 + 2 * 3600}, calendar), prayer("Fajr", "3:39 AM"));
+    // 05:00 in Istanbul; Fajr is 06:39 there (03:39 on the device's clock), shown as the
+    // place's own clock time, as the service wrote it.
+    EXPECT_EQ(istanbul.nextPrayer(Date{dec16 + 2 * 3600}, calendar), prayer("Fajr", "6:39 AM"));
 }

@@ -114,13 +114,15 @@ TEST(WeatherService, UsableAnswers) {
         {std::nullopt, true, R"({"cod":200})", true},
         {std::nullopt, true, R"({"cod":"401"})", false},
         {200, false, "", false},
-        {200, true, "<html>not json</html>", true},
-        {200, true, "", true},
+        {200, true, "<html>not json</html>", false},
+        {200, true, "", false},
         {200, true, R"({"cod":"404","message":"city not found"})", true},
         {200, true, R"({"cod":" 401"})", true},
         {200, true, R"({"cod":401.0})", false},
         {200, true, R"({"cod":[401]})", true},
-        {200, true, R"([{"cod":401}])", true},
+        {200, true, R"([{"cod":401}])", false},
+        {200, true, R"("a text")", false},
+        {200, true, R"({"cod":200,"list":[)", false},
     };
     for (const Case& test : cases)
         EXPECT_EQ(WS::isUsableWeatherAnswer(test.status, test.hasBody, JSON::parse(test.body)), test.usable)

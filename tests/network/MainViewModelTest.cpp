@@ -201,9 +201,9 @@ TEST_F(MainViewModelTest, EveryWayTheWeatherServiceFailsEndsInExactlyOneCompleti
         {"HTML on forecast", Endpoint::Forecast, Failure::NotJSON, false},
         {"empty body on forecast", Endpoint::Forecast, Failure::EmptyBody, false},
         {"truncated forecast", Endpoint::Forecast, Failure::TruncatedBody, false},
-        // A readable but empty daily answer is no failure: the model has no days.
-        {"HTML on daily", Endpoint::Daily, Failure::NotJSON, true},
-        {"truncated daily", Endpoint::Daily, Failure::TruncatedBody, true},
+        // A daily answer that is no JSON object fails like any other.
+        {"HTML on daily", Endpoint::Daily, Failure::NotJSON, false},
+        {"truncated daily", Endpoint::Daily, Failure::TruncatedBody, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,9 +98,10 @@ TEST_F(NetworkHelperTest, ResponseCheckOfWeatherAnswers) {
         {"HTTP 500", Failure::Status500, false, false, false},
         {"cod 401 as a number", Failure::Cod401Number, false, false, false},
         {"cod 401 as text", Failure::Cod401Text, false, false, false},
-        {"200 not JSON", Failure::NotJSON, true, false, true},
-        {"200 truncated", Failure::TruncatedBody, true, false, true},
-        {"200 empty body", Failure::EmptyBody, true, false, true},
+        // A body that is not one JSON object carries no weather, whatever the status.
+        {"200 not JSON", Failure::NotJSON, false, false, false},
+        {"200 truncated", Failure::TruncatedBody, false, false, false},
+        {"200 empty body", Failure::EmptyBody, false, false, false},
         {"connection closed mid-body", Failure::CloseConnection, false, true, false},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Pending reminders on disk: they survive a restart, are delivered once when due (also
 // when the time passed while nothing ran), and never twice, even with two running copies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDBusConnection>
 #include <QDir>
@@ -236,4 +237,37 @@ TEST_F(NotificationStoreTest, AStoreHeldByAnotherCopyDelaysDeliveryWithoutLosing
     other.unlock();
     EXPECT_EQ(center->deliverDueRequests(), 1);
     EXPECT_EQ(shown, QStringList{"due"});
+}
+
+// Launches clear and schedule the same reminders again and again: the file is rewritten only
+// when what it holds changes.
+TEST_F(NotificationStoreTest, ChangesThatLeaveTheStoreAsItWasWriteNothing) {
+    auto center = makeCenter();
+    center->removeAllPendingNotificationRequests();
+    EXPECT_FALSE(QFile::exists(path()));
+
+    NotificationRequest tomorrow = reminder("tomorrow", now + 100);
+    tomorrow.identifier = "tomorrow";
+    center->add(tomorrow);
+    ASSERT_TRUE(QFile::exists(path()));
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t written = inode();
+    center->performBatch([&] {
+        center->removeAllPendingNotificationRequests();
+        center->add(tomorrow);
+    });
+    center->removeAllDeliveredNotifications();
+    EXPECT_EQ(inode(), written);
+
+    center->performBatch([&] {
+        center->removeAllPendingNotificationRequests();
+        center->add(reminder("the day after", now + 200));
+    });
+    EXPECT_NE(inode(), written);
+    const QList<NotificationRequest> after = makeCenter()->pendingNotificationRequests();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].body, "the day after");
 }

@@ -5,9 +5,9 @@
 #include "DelayingProxy.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/RefreshControl.h"
 #include "ScreenTestSupport.h"
-#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Search/SearchViewController.h"
 
@@ -25,6 +25,13 @@ QStringList identifiers(const MainViewController* screen) {
     QStringList ids;
     for (const PresentationRow& row : screen->presentation.rows) ids.append(row.identifier);
     return ids;
+}
+
+// The place name the header cell shows.
+QString headerCellName(MainViewController* screen) {
+    auto* cell =
+        qobject_cast<WeatherTableViewCell*>(screen->cellForRowAt(screen->tableView, IndexPath::forRow(0)));
+    return cell && cell->locationNameLbl ? cell->locationNameLbl->text() : QString();
 }
 
 QVariantMap city(const QString& name, double lat, double lon) {
@@ -130,8 +137,7 @@ TEST_F(ForecastScreenTest, AnAnswerForThePlaceLeftBehindIsDroppedWhenACityIsChos
     EXPECT_TRUE(
         queryOf(services.requestLog(Endpoint::Pollution).first()).queryItemValue("lat").startsWith("41.00"));
     // The header card shows the chosen name.
-    EXPECT_TRUE(PlaceholderRowCell::mainText(screen->presentation.rows.first(), screen->selectedCityName)
-                    .startsWith("Istanbul"));
+    EXPECT_TRUE(headerCellName(screen).startsWith("Istanbul"));
 }
 
 TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
@@ -178,13 +184,14 @@ TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAsItWasWithPlainCellsPast
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), shownRows);
     std::unique_ptr<TableViewCell> past(screen->cellForRowAt(screen->tableView, IndexPath::forRow(8)));
     ASSERT_NE(past, nullptr);
-    EXPECT_EQ(qobject_cast<PlaceholderRowCell*>(past.get()), nullptr);
-    // Within them the emptied header: every placeholder.
+    EXPECT_STREQ(past->metaObject()->className(), "kestrova::TableViewCell");
+    // Within the emptied rows: the header of the empty model.
     auto* within =
         qobject_cast<WeatherTableViewCell*>(screen->cellForRowAt(screen->tableView, IndexPath::forRow(0)));
     ASSERT_NE(within, nullptr);
-    EXPECT_EQ(within->tempLbl->text(), QString("°"));
-    EXPECT_TRUE(within->nextPrayerLabel()->isHidden());
+    ASSERT_TRUE(within->presenttaion);
+    EXPECT_EQ(within->presenttaion->locationName, std::nullopt);
+    EXPECT_EQ(within->presenttaion->temp, std::nullopt);
 }
 
 TEST_F(ForecastScreenTest, AnErrorWithATextIsShownInTheAlert) {
@@ -237,8 +244,7 @@ TEST_F(ForecastScreenTest, NoPositionFallsBackToTheLastChosenOrElseTheOldestSave
         const QStringList weather = services.requestLog(Endpoint::Weather);
         ASSERT_EQ(weather.size(), 1);
         EXPECT_NEAR(queryOf(weather[0]).queryItemValue("lat").toDouble(), c.expectedLat, 1e-3);
-        EXPECT_TRUE(PlaceholderRowCell::mainText(screen->presentation.rows.first(), screen->selectedCityName)
-                        .startsWith(c.expectedCity));
+        EXPECT_TRUE(headerCellName(screen).startsWith(c.expectedCity));
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         Application::shared().setDelegate(nullptr);
         appDelegate.reset();

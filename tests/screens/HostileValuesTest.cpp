@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
+#include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Forecast/PresentationRow.h"
 #include "Screens/Forecast/WeatherCellPresentation.h"
 
@@ -19,10 +19,10 @@ TEST(HostileValues, HugeTemperaturesInTheRowCardReadAsADash) {
     header.tempMin = -1e20f;
     header.tempMax = std::numeric_limits<float>::infinity();
     header.description = QStringLiteral("clear sky");
-    PresentationRow row;
-    row.presentation = header;
-    row.identifier = QStringLiteral("WeatherCell");
-    const QString text = PlaceholderRowCell::mainText(row);
+    // The header card's own texts of the record.
+    const QString text = WeatherTableViewCell::placeText(header.locationName) + QLatin1Char(' ') +
+                         WeatherTableViewCell::temperatureText(header.temp) + QLatin1Char(' ') +
+                         WeatherTableViewCell::minMaxText(header.tempMin, header.tempMax);
     EXPECT_FALSE(text.contains(QStringLiteral("9223372036854775")));
     EXPECT_TRUE(text.contains(QStringLiteral("-°")));
     EXPECT_TRUE(text.contains(QStringLiteral("Riyadh")));

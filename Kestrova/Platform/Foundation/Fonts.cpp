@@ -45,8 +45,11 @@ QString appFontFamily() {
 }
 
 QFont appFont(qreal pointSize) {
-    QFont font(QString::fromLatin1(kAppFontName));
-    font.setFamilies(QStringList{QString::fromLatin1(kAppFontName)} + appFontFamilies());
+    // The faces behind the name, directly: asking for a name no face carries first would make
+    // the text engine look for a system fallback before it reaches them.
+    const QStringList families = appFontFamilies();
+    QFont font(families.isEmpty() ? QString::fromLatin1(kAppFontName) : families.first());
+    if (!families.isEmpty()) font.setFamilies(families + QStringList{QString::fromLatin1(kAppFontName)});
     if (pointSize > 0) font.setPointSizeF(pointSize);
     font.setWeight(QFont::Bold);
     return font;

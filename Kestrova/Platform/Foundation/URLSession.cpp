@@ -95,10 +95,9 @@ URLError errorForReply(QNetworkReply::NetworkError error) {
             return makeError(URLError::NotConnectedToInternet);
         case QNetworkReply::TooManyRedirectsError:
             return makeError(URLError::HTTPTooManyRedirects);
+        // A redirect from https to plain http: refused for wanting a secure connection.
         case QNetworkReply::InsecureRedirectError:
             return makeError(URLError::AppTransportSecurityRequiresSecureConnection);
-        case QNetworkReply::UnknownNetworkError:
-            return makeError(URLError::SecureConnectionFailed);
         default:
             return makeError(URLError::Unknown);
     }
@@ -241,6 +240,10 @@ void URLSession::setClockForTesting(std::function<QDateTime()> clock) {
 
 void URLSession::setTimeoutCapForTesting(double seconds) { timeoutCap.store(seconds); }
 
+URLError URLSession::transportError(int networkError) {
+    return errorForReply(static_cast<QNetworkReply::NetworkError>(networkError));
+}
+
 bool URLSession::isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
     QString h = host;
@@ -313,6 +316,10 @@ bool answerFromCache(SessionThread* t, const URLRequest& request, const DataTask
     std::unique_ptr<QIODevice> device(cache->data(key));
     if (!device) return false;
     const QByteArray body = device->readAll();
+    if (request.isCacheableAnswer && !request.isCacheableAnswer(body)) {
+        cache->remove(key);
+        return false;
+    }
     HTTPURLResponse response;
     response.url = request.url;
     response.statusCode = attributes.value(QNetworkRequest::HttpStatusCodeAttribute, 200).toInt();
@@ -458,8 +465,12 @@ void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion co
                 completion(std::nullopt, response, makeError(URLError::DataLengthExceedsMaximum));
                 return;
             }
-            if (response && request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
-                response->statusCode >= 200 && response->statusCode < 300)
+            // An answer that ended in an error (a body cut short) or that its caller rejects
+            // is not kept, so the next request asks again.
+            if (response && error == QNetworkReply::NoError &&
+                request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
+                response->statusCode >= 200 && response->statusCode < 300 &&
+                (!request.isCacheableAnswer || request.isCacheableAnswer(body)))
                 storeAnswer(t, request, *response, body);
             completion(body, response, std::nullopt);
         });

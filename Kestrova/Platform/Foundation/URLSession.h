@@ -46,6 +46,10 @@ struct URLRequest {
     // With ReturnCacheDataElseLoad: a stored answer older than this many seconds is not
     // used (the server is asked and the new answer replaces it). Unset: any age.
     std::optional<int> maximumCacheAge;
+    // With ReturnCacheDataElseLoad: an answer whose body this rejects is not kept, and a
+    // kept one that it rejects is not used (the server is asked). Unset: every 2xx answer
+    // is kept. Runs on the session's thread.
+    std::function<bool(const QByteArray& body)> isCacheableAnswer;
 };
 
 // The HTTP part of an answer.
@@ -123,6 +127,9 @@ public:
     static bool isLoopbackHost(const QString& host);
 
     static constexpr int kMaximumRedirects = 5;
+
+    // The fixed error a failed reply ends in, from Qt's QNetworkReply::NetworkError code.
+    static URLError transportError(int networkError);
 
 private:
     struct Impl;

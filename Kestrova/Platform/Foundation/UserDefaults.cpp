@@ -66,6 +66,8 @@ struct UserDefaults::Impl {
     // Lives on the main thread: carries the debounce timer and the quit hook.
     std::unique_ptr<QObject> context;
     QTimer* writeTimer = nullptr;
+    // A write is queued for the end of the current event-loop turn.
+    bool turnWriteQueued = false;
     UserDefaults* owner = nullptr;
 
     void load();
@@ -102,8 +104,8 @@ void UserDefaults::Impl::attach() {
     writeTimer->setSingleShot(true);
     writeTimer->setInterval(kWriteDelayMs);
     UserDefaults* store = owner;
-    QObject::connect(writeTimer, &QTimer::timeout, context.get(), [store] { store->synchronize(); });
-    QObject::connect(app, &QCoreApplication::aboutToQuit, context.get(), [store] { store->synchronize(); });
+    QObject::connect(writeTimer, &QTimer::timeout, context.get(), [store] { store->flush(); });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, context.get(), [store] { store->flush(); });
     if (context->thread() != app->thread()) context->moveToThread(app->thread());
 }
 
@@ -143,7 +145,7 @@ UserDefaults::UserDefaults(const QString& filePath) : d(new Impl) {
 }
 
 UserDefaults::~UserDefaults() {
-    synchronize();
+    flush();
     delete d;
 }
 
@@ -151,6 +153,29 @@ QVariant UserDefaults::object(const QString& key) const {
     QMutexLocker lock(&d->mutex);
     return d->values.value(key);
 }
+
+namespace {
+// Equal values of the same kinds all the way down: 1 and 1.0, or 1 and true, differ here
+// although QVariant calls them equal.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != b.typeId()) return false;
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap x = a.toMap(), y = b.toMap();
+        if (x.size() != y.size()) return false;
+        for (auto i = x.cbegin(), j = y.cbegin(); i != x.cend(); ++i, ++j)
+            if (i.key() != j.key() || !sameValue(i.value(), j.value())) return false;
+        return true;
+    }
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList x = a.toList(), y = b.toList();
+        if (x.size() != y.size()) return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!sameValue(x[i], y[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+}  // namespace
 
 void UserDefaults::setObject(const QVariant& value, const QString& key) {
     if (!value.isValid()) {
@@ -165,6 +190,8 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
     }
     {
         QMutexLocker lock(&d->mutex);
+        const auto it = d->values.constFind(key);
+        if (it != d->values.cend() && sameValue(*it, *plain)) return;
         d->values.insert(key, *plain);
         d->dirty = true;
     }
@@ -206,10 +233,31 @@ std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const {
 }
 
 bool UserDefaults::synchronize() {
+    QThread* const here = QThread::currentThread();
+    if (d->context && QCoreApplication::instance() && here == d->context->thread() && here->loopLevel() > 0 &&
+        !QCoreApplication::closingDown()) {
+        {
+            QMutexLocker lock(&d->mutex);
+            if (!d->dirty || d->turnWriteQueued) return true;
+            d->turnWriteQueued = true;
+        }
+        QMetaObject::invokeMethod(
+            d->context.get(),
+            [this] {
+                if (!flush()) qWarning().noquote() << "UserDefaults: could not write" << d->path;
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    return flush();
+}
+
+bool UserDefaults::flush() {
     // Without the application object its event loop, and so the timer, are gone already.
     if (d->writeTimer && QCoreApplication::instance() && QThread::currentThread() == d->writeTimer->thread())
         d->writeTimer->stop();
     QMutexLocker lock(&d->mutex);
+    d->turnWriteQueued = false;
     if (!d->dirty) return true;
     const QFileInfo info(d->path);
     if (!QDir().mkpath(info.absolutePath())) return false;

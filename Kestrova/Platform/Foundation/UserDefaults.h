@@ -13,6 +13,8 @@ namespace kestrova {
 // property-list file. Integers and reals stay apart, so "read as an integer, anything
 // else counts as 0" rules hold. Any thread may read and write; changes are written to the
 // file shortly after, by synchronize(), when the application quits and by the destructor.
+// Storing a value equal to the stored one (same kinds throughout) changes nothing and
+// writes nothing.
 class UserDefaults {
 public:
     // The store of this user: "<config folder>/Kestrova/defaults.plist".
@@ -39,8 +41,14 @@ public:
     std::optional<QVariantList> array(const QString& key) const;
     std::optional<QVariantMap> dictionary(const QString& key) const;
 
-    // Writes the file now (atomically); false when it could not be written.
+    // Writes pending changes (atomically, flushed to disk). On the store's own thread while
+    // its event loop runs, the write is made at the end of the current event-loop turn, so
+    // the changes and synchronize calls of one turn make one write; true then. Elsewhere
+    // (no running event loop, another thread) the file is written now; false when it could
+    // not be written.
     bool synchronize();
+    // Writes pending changes now; false when the file could not be written.
+    bool flush();
     QString filePath() const;
 
 private:

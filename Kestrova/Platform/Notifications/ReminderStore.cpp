@@ -156,7 +156,11 @@ bool ReminderStore::update(const std::function<void(Contents&)>& change) {
     }
     Contents contents;
     if (!readUnlocked(contents)) return false;
+    const Contents before = contents;
     change(contents);
+    // A change that leaves everything as it was (clearing an empty list, scheduling what is
+    // scheduled already) writes nothing.
+    if (contents.pending == before.pending && contents.delivered == before.delivered) return true;
     if (!writeUnlocked(contents)) {
         qWarning() << "reminders: cannot write" << path;
         return false;

@@ -27,8 +27,9 @@ public:
     // JSON, or lists of another shape) is moved aside to "<file>.corrupt-<UTC time>", a name
     // of its own, so no write erases it and no later corrupt file replaces it.
     Contents read() const;
-    // Applies the change to the current contents and writes them; false (and nothing
-    // changed on disk) when the file could not be locked, read or written.
+    // Applies the change to the current contents and writes them when they differ from what
+    // was there; false (and nothing changed on disk) when the file could not be locked, read
+    // or written.
     bool update(const std::function<void(Contents&)>& change);
 
 private:

@@ -51,13 +51,13 @@ void WallClockTimer::startAt(double instant) {
     active = true;
 #ifdef __linux__
     if (fd >= 0) {
-        itimerspec spec{};
+        itimerspec due{};
         const double whole = std::floor(instant);
-        spec.it_value.tv_sec = time_t(whole);
-        spec.it_value.tv_nsec = long((instant - whole) * 1e9);
+        due.it_value.tv_sec = time_t(whole);
+        due.it_value.tv_nsec = long((instant - whole) * 1e9);
         // An expiry already passed still counts, so a zero value is never written (it disarms).
-        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
-        if (timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0) return;
+        if (due.it_value.tv_sec == 0 && due.it_value.tv_nsec == 0) due.it_value.tv_nsec = 1;
+        if (timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr) == 0) return;
     }
 #endif
     fallback.start(int(std::ceil((instant - now) * 1000)));
@@ -68,8 +68,8 @@ void WallClockTimer::stop() {
     fallback.stop();
 #ifdef __linux__
     if (fd >= 0) {
-        itimerspec spec{};
-        timerfd_settime(fd, 0, &spec, nullptr);
+        itimerspec disarmed{};
+        timerfd_settime(fd, 0, &disarmed, nullptr);
     }
 #endif
 }

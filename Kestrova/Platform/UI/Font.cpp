@@ -17,19 +17,18 @@ QFont boldSystemFont(qreal size) { return systemFont(size, QFont::Bold); }
 
 std::optional<QFont> fontNamed(const QString& name, qreal size) {
     if (name.isEmpty()) return std::nullopt;
-    QString family;
-    if (QFontDatabase::hasFamily(name)) {
-        family = name;
-    } else {
-        for (const QString& sub : QFont::substitutes(name))
-            if (QFontDatabase::hasFamily(sub)) {
-                family = sub;
-                break;
-            }
-    }
-    if (family.isEmpty()) return std::nullopt;
-    QFont f(name);
-    f.setFamilies({name, family});
+    // The whole family list, the face itself first: a name that stands for several faces (the
+    // interface font: Arabic, then Latin) resolves each character from the list directly,
+    // and the text engine never asks the system for a fallback face while laying out.
+    QStringList families;
+    if (QFontDatabase::hasFamily(name)) families << name;
+    for (const QString& sub : QFont::substitutes(name))
+        if (!families.contains(sub, Qt::CaseInsensitive) && QFontDatabase::hasFamily(sub)) families << sub;
+    if (families.isEmpty()) return std::nullopt;
+    const QString family = families.first();
+    QFont f(family);
+    // The name asked for stays on the list, last, where it costs no look-up.
+    f.setFamilies(families.contains(name, Qt::CaseInsensitive) ? families : families + QStringList{name});
     f.setPointSizeF(size > 0 ? size : 17);
     const QStringList styles = QFontDatabase::styles(family);
     if (name.contains(QLatin1String("Bold"), Qt::CaseInsensitive) ||

@@ -106,45 +106,65 @@ Label::Label(QWidget* parent) : View(parent), textFont(systemFont(17)) {}
 
 Label::Label(const QString& text, QWidget* parent) : Label(parent) { content = text; }
 
+void Label::invalidateLayout() {
+    sizeCache.clear();
+    drawCache = DrawEntry();
+    shrinkBox.reset();
+}
+
+void Label::changed() {
+    invalidateLayout();
+    update();
+}
+
 void Label::setText(const QString& t) {
     if (t == content) return;
     content = t;
-    update();
+    changed();
 }
 
 void Label::setFont(const QFont& f) {
+    if (f == textFont && f.families() == textFont.families()) return;
     textFont = f;
-    update();
+    changed();
 }
 
 void Label::setTextColor(const QColor& c) {
+    if (c == color) return;
     color = c;
     update();
 }
 
 void Label::setTextAlignment(TextAlignment a) {
+    if (a == alignment) return;
     alignment = a;
     update();
 }
 
 void Label::setNumberOfLines(int n) {
-    lines = std::max(0, n);
-    update();
+    n = std::max(0, n);
+    if (n == lines) return;
+    lines = n;
+    changed();
 }
 
 void Label::setLineBreakMode(LineBreakMode m) {
+    if (m == breakMode) return;
     breakMode = m;
-    update();
+    changed();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjust) {
+    if (adjust == shrink) return;
     shrink = adjust;
-    update();
+    changed();
 }
 
 void Label::setMinimumScaleFactor(qreal f) {
-    minimumScale = std::clamp<qreal>(f, 0, 1);
-    update();
+    f = std::clamp<qreal>(f, 0, 1);
+    if (f == minimumScale) return;
+    minimumScale = f;
+    changed();
 }
 
 Qt::Alignment Label::resolvedHorizontalAlignment() const {
@@ -164,10 +184,16 @@ Qt::Alignment Label::resolvedHorizontalAlignment() const {
 }
 
 QSizeF Label::textSize(const QFont& f, qreal width) const {
-    const QFontMetricsF fm(f);
     if (content.isEmpty()) return {0, 0};
+    for (const SizeEntry& e : sizeCache)
+        if (e.width == width && e.font == f && e.font.families() == f.families()) return e.size;
+    const QFontMetricsF fm(f);
     const Lines l = breakLines(content, f, width, lines, breakMode);
-    return {std::ceil(std::min(l.widest, width)), std::ceil(fm.lineSpacing() * l.texts.size())};
+    const QSizeF size(std::ceil(std::min(l.widest, width)), std::ceil(fm.lineSpacing() * l.texts.size()));
+    // Layouts measure at a handful of widths (natural, fitting, the frame's): keep the last few.
+    if (sizeCache.size() >= 4) sizeCache.removeFirst();
+    sizeCache.append({f, width, size});
+    return size;
 }
 
 bool Label::fits(const QFont& f, const QSizeF& box) const {
@@ -185,6 +211,13 @@ QFont Label::displayedFont() const {
     if (!shrink || minimumScale <= 0 || minimumScale >= 1 || content.isEmpty() || width() <= 0)
         return textFont;
     const QSizeF box = bounds().size();
+    if (shrinkBox && *shrinkBox == box) return shrinkFont;
+    shrinkFont = searchDisplayedFont(box);
+    shrinkBox = box;
+    return shrinkFont;
+}
+
+QFont Label::searchDisplayedFont(const QSizeF& box) const {
     if (fits(textFont, box)) return textFont;
     const qreal full = fontPointSize(textFont);
     const auto sized = [this](qreal points) {
@@ -193,11 +226,31 @@ QFont Label::displayedFont() const {
         return f;
     };
     qreal lo = full * minimumScale;
-    if (!fits(sized(lo), box)) return sized(lo);
     qreal hi = full;
+    bool lowestFits = false;
+    // Every size tried costs the font system a new face at that size. A one-line text grows
+    // about in proportion to the font, so try just under the size the width allows first.
+    bool cut = false;
+    const QString shown = lines == 1 ? shownPart(content, 1, breakMode, cut) : QString();
+    if (lines == 1 && !cut) {
+        const qreal natural = QFontMetricsF(textFont).horizontalAdvance(shown);
+        if (natural > 0) {
+            const qreal guess = std::clamp(full * (box.width() + 0.5) / natural, lo, hi);
+            const qreal under = std::max(lo, std::floor(guess * 20) / 20 - 0.05);
+            if (fits(sized(under), box)) {
+                lo = under;
+                lowestFits = true;
+                hi = std::min(hi, std::ceil(guess * 20) / 20 + 0.05);
+            } else {
+                hi = under;
+            }
+        }
+    }
+    if (!lowestFits && !fits(sized(lo), box)) return sized(lo);
     // The largest size that fits, to a twentieth of a point.
-    while (hi - lo > 0.05) {
-        const qreal mid = (lo + hi) / 2;
+    while (hi - lo > 0.05 + 1e-9) {
+        const qreal mid = std::round((lo + hi) * 10) / 20;
+        if (mid <= lo || mid >= hi) break;
         if (fits(sized(mid), box))
             lo = mid;
         else
@@ -216,15 +269,17 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const {
 void Label::draw(QPainter& p, const QRectF& rect) {
     if (content.isEmpty() || !color.isValid()) return;
     const QFont f = displayedFont();
-    const Lines l = breakLines(content, f, rect.width(), lines, breakMode);
+    if (drawCache.width != rect.width() || drawCache.font != f || drawCache.font.families() != f.families())
+        drawCache = {f, rect.width(), breakLines(content, f, rect.width(), lines, breakMode).texts};
+    const QStringList& texts = drawCache.lines;
     const QFontMetricsF fm(f);
     const qreal lineHeight = fm.lineSpacing();
-    qreal y = rect.top() + (rect.height() - lineHeight * l.texts.size()) / 2;
+    qreal y = rect.top() + (rect.height() - lineHeight * texts.size()) / 2;
     p.setFont(f);
     p.setPen(color);
     p.setLayoutDirection(layoutDirection());
     const Qt::Alignment h = resolvedHorizontalAlignment() | Qt::AlignAbsolute;
-    for (const QString& line : l.texts) {
+    for (const QString& line : texts) {
         p.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), int(h | Qt::AlignVCenter), line);
         y += lineHeight;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "Platform/UI/View.h"
 
@@ -52,7 +55,28 @@ protected:
 private:
     QSizeF textSize(const QFont& font, qreal width) const;
     bool fits(const QFont& font, const QSizeF& box) const;
+    QFont searchDisplayedFont(const QSizeF& box) const;
     int wrapLines() const { return lines; }
+    // Forgets every cached layout; the next measure or paint lays the text out again.
+    void invalidateLayout();
+    void changed();
+
+    // Text layout is the dear part of a label: it is done once per text, font and width, and
+    // a repaint or a measure that changes none of them lays out nothing.
+    struct SizeEntry {
+        QFont font;
+        qreal width = 0;
+        QSizeF size;
+    };
+    struct DrawEntry {
+        QFont font;
+        qreal width = -1;
+        QStringList lines;
+    };
+    mutable QList<SizeEntry> sizeCache;  // a few recent (font, width) measures
+    mutable DrawEntry drawCache;
+    mutable std::optional<QSizeF> shrinkBox;  // the bounds the cached displayed font is for
+    mutable QFont shrinkFont;
 
     QString content;
     QFont textFont;

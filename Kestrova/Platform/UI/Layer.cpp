@@ -4,39 +4,72 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/UI/View.h"
 
 namespace kestrova {
 
+namespace {
+// Above this many device pixels a layer is painted directly rather than kept as an image.
+constexpr qint64 kMaxCachedPixels = 2048 * 2048;
+
+// Device pixels per point of what the painter draws now, or 0 when it rotates or shears
+// (the image would be resampled then; such layers are painted directly).
+qreal deviceScale(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || !qFuzzyCompare(t.m11(), t.m22())) return 0;
+    return t.m11();
+}
+}  // namespace
+
 void Layer::setFrame(const QRectF& frame) {
     if (rect == frame) return;
+    const bool resized = rect.size() != frame.size();
     rect = frame;
-    notify();
+    notify(resized);
 }
 
 void Layer::setCornerRadius(qreal r) {
+    if (r == radius) return;
     radius = r;
     notify();
 }
 
 void Layer::setOpacity(qreal o) {
-    alpha = std::clamp<qreal>(o, 0, 1);
-    notify();
+    o = std::clamp<qreal>(o, 0, 1);
+    if (o == alpha) return;
+    alpha = o;
+    notify(false);
 }
 
 void Layer::setHidden(bool hide) {
+    if (hide == hidden) return;
     hidden = hide;
-    notify();
+    notify(false);
 }
 
 void Layer::setTransform(const QTransform& t) {
+    if (t == xform) return;
     xform = t;
-    notify();
+    notify(false);
 }
 
-void Layer::notify() const {
+void Layer::notify(bool contentChanged) const {
+    if (contentChanged) {
+        cached = QImage();
+        cachedScale = 0;
+    }
     if (changed) changed();
+}
+
+void Layer::paintContent(QPainter& painter) const {
+    if (radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    paint(painter);
 }
 
 void Layer::render(QPainter& painter) const {
@@ -50,12 +83,28 @@ void Layer::render(QPainter& painter) const {
         painter.setTransform(xform, true);
         painter.translate(-c);
     }
-    if (radius > 0) {
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
-        painter.setClipPath(clip, Qt::IntersectClip);
+    const qreal scale = deviceScale(painter);
+    const QSize pixels(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
+    // Off the pixel grid the image would be resampled, softer than painting in place.
+    const QPointF origin = painter.deviceTransform().map(QPointF(0, 0));
+    const bool onGrid = std::abs(origin.x() - std::round(origin.x())) < 1e-3 &&
+                        std::abs(origin.y() - std::round(origin.y())) < 1e-3;
+    if (scale <= 0 || !onGrid || qint64(pixels.width()) * pixels.height() > kMaxCachedPixels) {
+        paintContent(painter);
+        painter.restore();
+        return;
     }
-    paint(painter);
+    if (cached.isNull() || cachedScale != scale) {
+        cached = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        cached.setDevicePixelRatio(scale);
+        cached.fill(Qt::transparent);
+        QPainter content(&cached);
+        content.setRenderHints(painter.renderHints());
+        paintContent(content);
+        content.end();
+        cachedScale = scale;
+    }
+    painter.drawImage(QPointF(0, 0), cached);
     painter.restore();
 }
 

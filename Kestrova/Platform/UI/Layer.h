@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -13,7 +14,9 @@ class QPainter;
 namespace kestrova {
 
 // A painted layer of a view (gradient, shape). The owning view paints its sublayers in
-// order; a change to a layer asks the owner to repaint.
+// order; a change to a layer asks the owner to repaint. What a layer paints is kept as an
+// image per size and device scale, so a repaint that changed nothing of the layer only
+// composes that image.
 class Layer {
 public:
     virtual ~Layer() = default;
@@ -38,15 +41,19 @@ public:
 
 protected:
     virtual void paint(QPainter& painter) const = 0;  // in the layer's own coordinates
-    void notify() const;
+    // Asks the owner to repaint; a change of what the layer paints also drops the kept image.
+    void notify(bool contentChanged = true) const;
 
 private:
+    void paintContent(QPainter& painter) const;
     QRectF rect;
     qreal radius = 0;
     qreal alpha = 1;
     bool hidden = false;
     QTransform xform;
     std::function<void()> changed;
+    mutable QImage cached;  // the clipped content at cachedScale device pixels per point
+    mutable qreal cachedScale = 0;
 };
 
 // A linear gradient; start and end points are unit coordinates of the frame

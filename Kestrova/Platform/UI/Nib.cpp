@@ -50,6 +50,11 @@ void Storyboard::registerInitialViewController(const QString& storyboard, Nib::C
     storyboards().insert(storyboard, std::move(factory));
 }
 
+bool Storyboard::hasInitialViewController(const QString& storyboard) {
+    const auto it = storyboards().constFind(storyboard);
+    return it != storyboards().constEnd() && *it;
+}
+
 ViewController* Storyboard::instantiateInitialViewController(const QString& storyboard) {
     const auto it = storyboards().constFind(storyboard);
     if (it == storyboards().constEnd() || !*it) return nullptr;

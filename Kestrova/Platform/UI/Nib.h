@@ -31,6 +31,8 @@ public:
     static void registerInitialViewController(const QString& storyboard, Nib::ControllerFactory factory);
     // nullptr when the storyboard has no initial controller registered.
     static ViewController* instantiateInitialViewController(const QString& storyboard);
+    // Whether the storyboard has an initial controller registered (nothing is made).
+    static bool hasInitialViewController(const QString& storyboard);
 };
 
 }  // namespace kestrova

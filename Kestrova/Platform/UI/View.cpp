@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
@@ -34,6 +35,140 @@ void runLater(double seconds, std::function<void(bool)> completion) {
     if (!completion) return;
     QTimer::singleShot(std::max(0, int(std::lround(seconds * 1000))), qApp,
                        [completion = std::move(completion)] { completion(true); });
+}
+
+// Watches a widget and everything inside it for the next paint event and calls back once
+// that paint is over. It listens application-wide: a parent that its children cover is not
+// repainted with them.
+class PaintProbe : public QObject {
+public:
+    PaintProbe(QWidget* widget, std::function<void()> done)
+        : QObject(widget), watched(widget), callback(std::move(done)) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintProbe() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Paint || fired || !watched) return false;
+        auto* w = qobject_cast<QWidget*>(object);
+        if (!w || (w != watched && !watched->isAncestorOf(w))) return false;
+        fired = true;
+        qApp->removeEventFilter(this);
+        // Queued: runs once this paint (and the flush that follows it) is done.
+        QPointer<PaintProbe> self(this);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self] {
+                if (!self) return;
+                const std::function<void()> done = std::move(self->callback);
+                self->deleteLater();
+                if (done) done();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched;
+    std::function<void()> callback;
+    bool fired = false;
+};
+
+// Device pixels per point of what the painter draws now, or 0 when it rotates or shears.
+qreal deviceScale(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() <= 0 || !qFuzzyCompare(t.m11(), t.m22())) return 0;
+    return t.m11();
+}
+
+bool onDevicePixels(qreal points, qreal scale) {
+    const qreal px = points * scale;
+    return std::abs(px - std::round(px)) < 1e-3;
+}
+
+// The rounded background and border of views, kept as small tiles shared by every view of the
+// same radius, colours and scale: a repaint draws the four corners from the tile, stretches
+// its straight middle along the edges and fills the inside, instead of filling and stroking
+// antialiased curves each time.
+struct ChromeKey {
+    qreal radius, border, scale;
+    QRgb fill, edge;
+    friend bool operator==(const ChromeKey&, const ChromeKey&) = default;
+};
+size_t qHash(const ChromeKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.radius, k.border, k.scale, k.fill, k.edge);
+}
+
+const QImage& chromeTile(const ChromeKey& key, qreal corner) {
+    static QHash<ChromeKey, QImage> tiles;
+    auto it = tiles.find(key);
+    if (it != tiles.end()) return *it;
+    if (tiles.size() > 256) tiles.clear();  // colours animated through many values
+    const qreal side = 2 * corner + 2;
+    const int pixels = int(std::lround(side * key.scale));
+    QImage tile(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(key.scale);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, side, side);
+    if (qAlpha(key.fill) > 0) {
+        QPainterPath shape;
+        shape.addRoundedRect(r, key.radius, key.radius);
+        p.fillPath(shape, QColor::fromRgba(key.fill));
+    } else {
+        const qreal half = key.border / 2;
+        const qreal rr = std::max<qreal>(0, key.radius - half);
+        QPainterPath edge;
+        edge.addRoundedRect(r.adjusted(half, half, -half, -half), rr, rr);
+        p.strokePath(edge, QPen(QColor::fromRgba(key.edge), key.border));
+    }
+    p.end();
+    return *tiles.insert(key, tile);
+}
+
+// Draws a rounded rectangle over the bounds from its tile: filled (border 0) or only its
+// border. False when the tile cannot stand in exactly (rotation, pieces off the pixel grid,
+// a rectangle too small); the caller paints the path itself then.
+bool drawChrome(QPainter& p, const QSizeF& size, qreal radius, const QColor& fill, qreal border,
+                const QColor& edge) {
+    const qreal scale = deviceScale(p);
+    radius = std::min(radius, std::min(size.width(), size.height()) / 2);
+    if (scale <= 0 || radius <= 0) return false;
+    const qreal c = std::ceil(std::max(radius, border));
+    const qreal w = size.width(), h = size.height();
+    if (w < 2 * c + 1 || h < 2 * c + 1) return false;
+    const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
+    if (!onDevicePixels(c, scale) || !onDevicePixels(w, scale) || !onDevicePixels(h, scale) ||
+        !onDevicePixels(origin.x(), 1) || !onDevicePixels(origin.y(), 1))
+        return false;
+    const ChromeKey key{radius, fill.isValid() ? 0 : border, scale, fill.isValid() ? fill.rgba() : 0u,
+                        fill.isValid() ? 0u : edge.rgba()};
+    const QImage& tile = chromeTile(key, c);
+    const qreal t = 2 * c + 2;  // the tile's side in points
+    const auto piece = [&](const QRectF& to, const QRectF& from) {
+        p.drawImage(to, tile, QRectF(from.topLeft() * scale, from.size() * scale));
+    };
+    piece({0, 0, c, c}, {0, 0, c, c});
+    piece({w - c, 0, c, c}, {t - c, 0, c, c});
+    piece({0, h - c, c, c}, {0, t - c, c, c});
+    piece({w - c, h - c, c, c}, {t - c, t - c, c, c});
+    // The straight parts are plain rectangles: filled, or the border's band along each edge.
+    // (Stretching the tile along them would cost more than painting the curves.)
+    if (fill.isValid()) {
+        p.fillRect(QRectF(c, 0, w - 2 * c, h), fill);
+        p.fillRect(QRectF(0, c, c, h - 2 * c), fill);
+        p.fillRect(QRectF(w - c, c, c, h - 2 * c), fill);
+    } else {
+        p.fillRect(QRectF(c, 0, w - 2 * c, border), edge);
+        p.fillRect(QRectF(c, h - border, w - 2 * c, border), edge);
+        p.fillRect(QRectF(0, c, border, h - 2 * c), edge);
+        p.fillRect(QRectF(w - border, c, border, h - 2 * c), edge);
+    }
+    return true;
 }
 
 // A snapshot laid over a view that fades out: the second half of a cross-dissolve.
@@ -334,6 +469,8 @@ void View::setTintColor(const QColor& c) {
 }
 
 void View::setMaskPath(const QPainterPath& path) {
+    // Layouts set the same mask again and again; a new widget mask repaints the whole view.
+    if (path == mask) return;
     mask = path;
     updateMask();
     update();
@@ -513,6 +650,11 @@ View* View::enclosingView(QWidget* widget) {
     return nullptr;
 }
 
+void View::afterNextPaint(QWidget* widget, std::function<void()> done) {
+    if (!widget || !done) return;
+    new PaintProbe(widget, std::move(done));
+}
+
 QPainterPath View::backgroundPath() const {
     QPainterPath p;
     if (radius > 0)
@@ -536,13 +678,14 @@ void View::paintEvent(QPaintEvent*) {
         p.translate(-c);
     }
     const QPainterPath shape = backgroundPath();
-    if (hasBackground) p.fillPath(shape, background);
+    if (hasBackground && !drawChrome(p, bounds().size(), radius, background, 0, QColor()))
+        p.fillPath(shape, background);
     p.save();
     if (clips) p.setClipPath(shape, Qt::IntersectClip);
     for (const auto& layer : layers) layer->render(p);
     draw(p, bounds());
     p.restore();
-    if (hasBorder) {
+    if (hasBorder && !drawChrome(p, bounds().size(), radius, QColor(), border, borderCol)) {
         const qreal half = border / 2;
         QPainterPath edge;
         const QRectF r = bounds().adjusted(half, half, -half, -half);

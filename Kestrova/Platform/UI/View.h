@@ -195,6 +195,8 @@ public:
 
     // Finds the enclosing View of a widget (the widget itself when it is one).
     static View* enclosingView(QWidget* widget);
+    // Calls done once, from the event loop, after the widget's next paint has finished.
+    static void afterNextPaint(QWidget* widget, std::function<void()> done);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,12 +24,31 @@ Window::~Window() {
     delete root.data();
 }
 
-void Window::setRootViewController(ViewController* controller) {
+void Window::setRootViewController(ViewController* controller, bool loadViewNow) {
     if (controller == root) return;
     ViewController* old = root;
     root = controller;
+    rootViewPending = false;
     if (controller) {
         controller->setParent(this);
+        if (loadViewNow || isVisible())
+            installRootView();
+        else
+            rootViewPending = true;
+    }
+    if (old) {
+        // The old screen and whatever it presents leave the window now and go later (the
+        // caller may be running inside one of its methods).
+        old->setParent(nullptr);
+        if (old->isViewLoaded()) old->view()->hide();
+        old->deleteLater();
+    }
+}
+
+void Window::installRootView() {
+    rootViewPending = false;
+    ViewController* controller = root;
+    if (controller) {
         View* v = controller->view();
         const bool appearing = isVisible();
         if (appearing) controller->viewWillAppear(false);
@@ -44,19 +63,13 @@ void Window::setRootViewController(ViewController* controller) {
             });
         }
     }
-    if (old) {
-        // The old screen and whatever it presents leave the window now and go later (the
-        // caller may be running inside one of its methods).
-        old->setParent(nullptr);
-        if (old->isViewLoaded()) old->view()->hide();
-        old->deleteLater();
-    }
 }
 
 ViewController* Window::takeRootViewController() {
     ViewController* c = root;
     if (!c) return nullptr;
     root = nullptr;
+    rootViewPending = false;
     c->setParent(nullptr);
     if (c->isViewLoaded()) {
         c->view()->hide();
@@ -68,6 +81,7 @@ ViewController* Window::takeRootViewController() {
 void Window::makeKeyAndVisible() {
     g_keyWindow = this;
     const bool wasVisible = isVisible();
+    if (root && rootViewPending) installRootView();
     if (root && !wasVisible) root->viewWillAppear(false);
     show();
     raise();

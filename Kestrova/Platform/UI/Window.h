@@ -22,8 +22,10 @@ public:
 
     ViewController* rootViewController() const { return root; }
     // Replaces the root controller; the old one is deleted later (with what it presents).
-    // The new controller's view fills the window and gets its appearance calls.
-    void setRootViewController(ViewController* controller);
+    // The new controller's view fills the window and gets its appearance calls. With
+    // loadViewNow false and the window not yet shown, the view is loaded only when the window
+    // is made key and visible (at launch, after the delegate's launch configuration).
+    void setRootViewController(ViewController* controller, bool loadViewNow = true);
     // Detaches the root controller and hands it to the caller (its view leaves the window).
     ViewController* takeRootViewController();
     void makeKeyAndVisible();
@@ -43,7 +45,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void installRootView();
+
     QPointer<ViewController> root;
+    bool rootViewPending = false;  // the root's view waits for makeKeyAndVisible
 };
 
 }  // namespace kestrova

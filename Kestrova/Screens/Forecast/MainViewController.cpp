@@ -1,6 +1,7 @@
 #include "Screens/Forecast/MainViewController.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include "Core/ProductVariant.h"
 #include "Data/CalculationMethod.h"
@@ -29,33 +30,27 @@
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
+#include "Screens/Forecast/Cells/CompassCell.h"
 #include "Screens/Forecast/Cells/DailyTableViewCell.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
-#include "Screens/Forecast/Cells/PlaceholderRowCell.h"
 #include "Screens/Forecast/Cells/QiblaCell.h"
 #include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Forecast/Cells/TimeTableViewCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
+#include "Screens/Reminders/PushManager.h"
 #include "Screens/Sheets/DailyPopupViewController.h"
 #include "Screens/Sheets/PresentationController.h"
-#include "Screens/Reminders/PushManager.h"
 
 namespace kestrova {
 
 namespace {
 
+// Start-up timing (bench/startup.sh turns it on); off by default.
+Q_LOGGING_CATEGORY(lcStartup, "kestrova.startup", QtInfoMsg)
+
 const QString openCountKey = QStringLiteral("openCount");
 const QString lastCityKey = QStringLiteral("LastChoosenCity");
-
-// The reuse identifiers of the forecast table whose rows have no cell of their own yet:
-// they show as a placeholder card.
-const QStringList rowIdentifiers = {
-    QStringLiteral("SunRiseSetWindCell"),
-    QStringLiteral("TemperatureRangesCell"),
-    QStringLiteral("CompassCell"),
-    QStringLiteral("QiblaCell"),
-};
 
 constexpr qreal topBarTop = 44;
 constexpr qreal topBarHeight = 40;
@@ -97,13 +92,15 @@ void MainViewController::loadView() {
     table->setAnchors(makeAnchors(0, 0, topBarTop + topBarHeight + 4, 0));
     table->setDataSource(this);
     table->setDelegate(this);
-    for (const QString& identifier : rowIdentifiers)
-        table->registerPrototype(identifier, [] { return new PlaceholderRowCell; });
-    table->registerPrototype(QStringLiteral("SunRiseSetWindCell"), [] { return SunRiseSetWindCell::prototype(); });
-    table->registerPrototype(QStringLiteral("CitiesCell"), [] { return CitiesTableViewCell::fromPrototype(); });
+    // The storyboard's prototype cells; the section cards are registered as classes when
+    // the view has loaded, the air-quality row's nib too.
     table->registerPrototype(QStringLiteral("WeatherCell"),
                              [] { return WeatherTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("SunRiseSetWindCell"),
+                             [] { return SunRiseSetWindCell::prototype(); });
     table->registerPrototype(QStringLiteral("TimeCell"), [] { return TimeTableViewCell::fromPrototype(); });
+    table->registerPrototype(QStringLiteral("CitiesCell"),
+                             [] { return CitiesTableViewCell::fromPrototype(); });
     table->registerPrototype(QStringLiteral("DailyCell"), [] { return DailyTableViewCell::fromPrototype(); });
     tableView = table;
 
@@ -253,10 +250,15 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
     if (requestID != weatherRequestID) return;
     if (success && model) {
         presentation.update(*model, loadSavedCities());
+        shownDays = model->daily;
         if (!model->daily.isEmpty()) alarmHelper->scheduleAlarms(model->daily);
         if (refreshControl) refreshControl->endRefreshing();
         tableView->reloadData();
         hideLoader();
+        if (lcStartup().isDebugEnabled() && !firstRowsPainted) {
+            firstRowsPainted = true;
+            View::afterNextPaint(tableView, [] { qCDebug(lcStartup).noquote() << "first rows painted"; });
+        }
         QPointer<MainViewController> self(this);
         viewModel->webManager.getPollution(
             location, false,
@@ -292,7 +294,13 @@ void MainViewController::showForecastError(const std::optional<Error>& error) {
     presentViewController(alert, true);
 }
 
-void MainViewController::showLoader() { showLoadingIndicator(indicatorLoader, view()); }
+void MainViewController::showLoader() {
+    showLoadingIndicator(indicatorLoader, view());
+    // The spinner belongs to the screen's own content: the reminder picker's dimmed overlay,
+    // while it is open, stays over it (presented sheets live above the whole view anyway).
+    View* overlay = alarmHelper->timeV;
+    if (indicatorLoader && overlay && overlay->superview() == view()) indicatorLoader->stackUnder(overlay);
+}
 
 void MainViewController::hideLoader() { hideLoadingIndicator(indicatorLoader); }
 
@@ -304,7 +312,12 @@ void MainViewController::updateDConditionWithNewCondition(const QVariantList&) {
 void MainViewController::updateOneCallWeather(const std::shared_ptr<WXCondition>&) {}
 
 void MainViewController::locationUpdated() {
-    if (const auto& location = webManager->currentLocation()) requestWeather(*location);
+    const auto& location = webManager->currentLocation();
+    if (!location) return;
+    // A fix is the device's own position, also one that comes after the screen fell back to
+    // a saved city: the header shows the answer's own place name again.
+    selectedCityName.clear();
+    requestWeather(*location);
 }
 
 void MainViewController::locationNotAvailable() {
@@ -392,7 +405,8 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
     if (!cell) return new TableViewCell;
-    // The section cards and the sun and wind card.
+    // The record's type decides, in this order; each cell is configured only when it is of
+    // the class its record needs, and a cell of another class comes back as it was dequeued.
     if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
         if (auto* rangesCell = qobject_cast<TemperatureRangesCell*>(cell)) {
             rangesCell->configure(ranges->days);
@@ -407,7 +421,30 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
         if (auto* qibla = qobject_cast<QiblaCell*>(cell)) qibla->configure(webManager->currentLocation());
         return cell;
     }
+    // The compass card runs by itself.
     if (row.is<CompassPresentation>()) return cell;
+    if (const auto* header = row.as<WeatherCellPresentation>()) {
+        if (auto* headerCell = qobject_cast<WeatherTableViewCell*>(cell)) {
+            WeatherCellPresentation shown = *header;
+            if (!selectedCityName.isEmpty()) shown.locationName = selectedCityName;
+            headerCell->setDelegate(this);
+            headerCell->presenttaion = shown;
+            headerCell->updateView();
+        }
+        return cell;
+    }
+    if (const auto* strip = row.as<TimeTableCellPresentation>()) {
+        if (auto* stripCell = qobject_cast<TimeTableViewCell*>(cell)) {
+            stripCell->setDelegate(this);
+            const TimeTableType type = indexPath.row == presentation.daysIndex     ? TimeTableType::daily
+                                       : indexPath.row == presentation.prayerIndex ? TimeTableType::prayer
+                                                                                   : TimeTableType::hourly;
+            stripCell->setCellType(type);
+            stripCell->setPresentation(*strip);
+            if (stripCell->collectionView) stripCell->collectionView->invalidateLayout();
+        }
+        return cell;
+    }
     if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
         if (auto* sunCell = qobject_cast<SunRiseSetWindCell*>(cell)) {
             sunCell->presentation = *sun;
@@ -416,13 +453,20 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
         return cell;
     }
     if (row.is<CitiesTableViewCellPresentation>()) {
-        if (auto* strip = qobject_cast<CitiesTableViewCell*>(cell)) {
+        if (auto* cities = qobject_cast<CitiesTableViewCell*>(cell)) {
             // The list as stored now, not the row's older copy.
-            CitiesTableViewCellPresentation cities;
-            cities.cities = loadSavedCities();
-            strip->setPresentation(cities);
-            if (strip->collectionView) strip->collectionView->reloadData();
-            strip->setDelegate(this);
+            CitiesTableViewCellPresentation stored;
+            stored.cities = loadSavedCities();
+            cities->setPresentation(stored);
+            if (cities->collectionView) cities->collectionView->reloadData();
+            cities->setDelegate(this);
+        }
+        return cell;
+    }
+    if (const auto* day = row.as<TimeCollectionCellPresentation>()) {
+        if (auto* dayCell = qobject_cast<DailyTableViewCell*>(cell)) {
+            dayCell->presentation = *day;
+            dayCell->configure();
         }
         return cell;
     }
@@ -433,37 +477,6 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
         }
         return cell;
     }
-    if (const auto* record = row.as<WeatherCellPresentation>()) {
-        if (auto* header = qobject_cast<WeatherTableViewCell*>(cell)) {
-            WeatherCellPresentation shown = *record;
-            // A chosen city's own name instead of the service's.
-            if (!selectedCityName.isEmpty()) shown.locationName = selectedCityName;
-            header->setDelegate(this);
-            header->presenttaion = shown;
-            header->updateView();
-        }
-        return cell;
-    }
-    if (const auto* record = row.as<TimeTableCellPresentation>()) {
-        if (auto* strip = qobject_cast<TimeTableViewCell*>(cell)) {
-            strip->setDelegate(this);
-            strip->setCellType(indexPath.row == presentation.daysIndex     ? TimeTableType::daily
-                               : indexPath.row == presentation.prayerIndex ? TimeTableType::prayer
-                                                                           : TimeTableType::hourly);
-            strip->setPresentation(*record);
-            if (strip->collectionView) strip->collectionView->invalidateLayout();
-        }
-        return cell;
-    }
-    if (const auto* record = row.as<TimeCollectionCellPresentation>()) {
-        if (auto* day = qobject_cast<DailyTableViewCell*>(cell)) {
-            day->presentation = *record;
-            day->configure();
-        }
-        return cell;
-    }
-    if (auto* card = qobject_cast<PlaceholderRowCell*>(cell))
-        card->configure(row.identifier, PlaceholderRowCell::mainText(row, selectedCityName));
     return cell;
 }
 
@@ -531,7 +544,7 @@ void MainViewController::citiesCellDidSelectCity(CitiesTableViewCell* cell, cons
 void MainViewController::alarmHelperDidSelectTime(AlarmHelper* helper) {
     Q_UNUSED(helper);
     alarmButton->setTitle(alarmHelper->alarmTitle());
-    alarmHelper->scheduleAlarms(viewModel->weather.daily);
+    alarmHelper->scheduleAlarms(shownDays);
 }
 
 // MARK: sheets
@@ -591,8 +604,8 @@ void MainViewController::applyLanguage(const std::optional<QString>& code) {
     else
         defaults.removeObject(QStringLiteral("AppleLanguages"));
     defaults.synchronize();
-    // The new language (and its direction) is in effect for the screen built next.
-    Localization::reload();
+    // The strings and the direction switch with the rebuild (reloadRootController), so that
+    // this screen never shows half in the new language.
     QPointer<MainViewController> self(this);
     dismissViewController(true, [self] {
         if (self) self->reloadRootController();
@@ -602,13 +615,19 @@ void MainViewController::applyLanguage(const std::optional<QString>& code) {
 void MainViewController::reloadRootController() {
     ApplicationDelegate* appDelegate = Application::shared().delegate();
     Window* window = appDelegate ? appDelegate->window() : nullptr;
-    if (!window) return;
-    ViewController* controller =
-        Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
-    if (!controller) return;
+    const QString storyboard = QStringLiteral("MainStoryboard");
+    if (!window || !Storyboard::hasInitialViewController(storyboard)) return;
     QPointer<Window> target(window);
-    View::transition(window, 0.25, TransitionOption::CrossDissolve, [target, controller] {
-        if (target) target->setRootViewController(controller);
+    View::transition(window, 0.25, TransitionOption::CrossDissolve, [target, storyboard] {
+        // The fade has captured the old screen as it was. Only now do the strings and the
+        // direction change, and the new screen is built in them.
+        Localization::reload();
+        ViewController* controller = Storyboard::instantiateInitialViewController(storyboard);
+        if (!controller) return;
+        if (target)
+            target->setRootViewController(controller);
+        else
+            delete controller;
     });
 }
 

@@ -66,6 +66,9 @@ public:
     QString weatherRequestID;
     QPointer<Button> languageButton;
     QPointer<ActivityIndicator> indicatorLoader;
+    // The days of the answer the table shows: a new reminder time is scheduled from these,
+    // not from the view model's last stored model, which a dropped refresh may have set.
+    QList<DailyWeather> shownDays;
 
     // Life cycle.
     void loadView() override;
@@ -140,6 +143,8 @@ private:
 
     // The actions of the open method sheet, in the order of the methods they stand for.
     QList<QPointer<AlertAction>> methodActions;
+    // Whether the start-up timing line was already asked for.
+    bool firstRowsPainted = false;
 };
 
 }  // namespace kestrova

@@ -5,6 +5,7 @@
 
 #include "Core/ProductVariant.h"
 #include "Data/CalculationMethod.h"
+#include "Data/PlaceTimeZone.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Screens/Common/DisplayHelpers.h"
@@ -46,7 +47,7 @@ void MainViewControllerPresentation::update(const std::optional<WeatherModel>& w
     if (weather->current) currentDt = weather->current->dt;
 
     if (prayerFirst) {
-        if (weather->prayerTimes) addPrayerTimesRow(*weather->prayerTimes, currentDt);
+        if (weather->prayerTimes) addPrayerTimesRow(*weather->prayerTimes, currentDt, weather->timeZone);
         addCitiesRow(cities);
         addWeatherRow(*weather);
         addHourlyRow(weather->hourly);
@@ -55,7 +56,7 @@ void MainViewControllerPresentation::update(const std::optional<WeatherModel>& w
         addWeatherRow(*weather);
         addSunWindRow(*weather);
         addHourlyRow(weather->hourly);
-        if (weather->prayerTimes) addPrayerTimesRow(*weather->prayerTimes, currentDt);
+        if (weather->prayerTimes) addPrayerTimesRow(*weather->prayerTimes, currentDt, weather->timeZone);
         addCitiesRow(cities);
     }
 
@@ -102,7 +103,10 @@ void MainViewControllerPresentation::addWeatherRow(const WeatherModel& model) {
     }
     if (model.prayerTimes) {
         const Date moment = now ? now() : Date::now();
-        if (const auto next = model.prayerTimes->nextPrayer(moment, Calendar::current()))
+        // The prayer times are the place's clock: compare and show them in its zone.
+        Calendar calendar = Calendar::current();
+        calendar.setTimeZone(PlaceTimeZone::zoneOrDevice(model.timeZone));
+        if (const auto next = model.prayerTimes->nextPrayer(moment, calendar))
             record.nextPrayer =
                 L("Next prayer") + ": " + L(next->first) + QString::fromUtf8(" \u2022 ") + next->second;
     }
@@ -147,7 +151,8 @@ void MainViewControllerPresentation::addHourlyRow(const QList<HourlyWeather>& ho
 }
 
 void MainViewControllerPresentation::addPrayerTimesRow(const PrayerTimesModel& prayerTimes,
-                                                       std::optional<qint64> currentDt) {
+                                                       std::optional<qint64> currentDt,
+                                                       const std::optional<QString>& timeZone) {
     const std::optional<PrayerTimings>& t = prayerTimes.timings;
     const std::pair<const char*, std::optional<QString>> prayers[] = {
         {"Fajr", t ? t->Fajr : std::nullopt},       {"Sunrise", t ? t->Sunrise : std::nullopt},
@@ -162,6 +167,7 @@ void MainViewControllerPresentation::addPrayerTimesRow(const PrayerTimesModel& p
         item.icon = QString::fromLatin1(qstrcmp(name, "Sunrise") == 0 ? "sunrise" : "pray");
         item.prayTime = L(name);
         item.currentCity = currentCity;
+        item.timeZone = timeZone;
         items.append(item);
     }
 

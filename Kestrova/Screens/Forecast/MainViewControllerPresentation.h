@@ -41,7 +41,9 @@ public:
     void addWeatherRow(const WeatherModel& model);
     void addSunWindRow(const WeatherModel& model);
     void addHourlyRow(const QList<HourlyWeather>& hourly);
-    void addPrayerTimesRow(const PrayerTimesModel& prayerTimes, std::optional<qint64> currentDt);
+    // timeZone: the place's zone identifier (WeatherModel::timeZone), carried by each item.
+    void addPrayerTimesRow(const PrayerTimesModel& prayerTimes, std::optional<qint64> currentDt,
+                           const std::optional<QString>& timeZone = std::nullopt);
     void addCitiesRow(const QList<QVariantMap>& cities);
 
     // The value text of a concentration: rounded to hundredths (halves away from zero),

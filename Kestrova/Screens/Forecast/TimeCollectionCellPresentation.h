@@ -20,6 +20,9 @@ struct TimeCollectionCellPresentation : Presentation {
     std::optional<QString> prayTime;
     std::optional<QString> weatherText;
     std::optional<CurrentWeather> currentCity;
+    // A prayer item: the place's time zone identifier, whose clock `time` is written in and
+    // against which it counts as passed or upcoming. Absent: the device's zone.
+    std::optional<QString> timeZone;
 
     friend bool operator==(const TimeCollectionCellPresentation&,
                            const TimeCollectionCellPresentation&) = default;

@@ -89,7 +89,7 @@ void CitiesTableViewCell::awakeFromNib() {
     TableViewCell::awakeFromNib();
     setBackgroundColor(Qt::transparent);
     setSelectionStyle(TableViewCellSelectionStyle::None);
-    applyAppFont(contentView());
+    // The prototype's labels are made in the interface font already (appFont).
     if (!collectionView) return;
     collectionView->setDataSource(this);
     collectionView->setDelegate(this);

@@ -1,6 +1,7 @@
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,15 @@ ImageView* makeIcon(View* parent) {
 }
 
 // An image asset by its name; the on-device source's symbol names find the same pictures.
-Image iconImage(const QString& name) { return Image::named(iconCodeForName(name)); }
+// Pictures are read once and shared: a sheet shows a dozen of them each time it opens.
+Image iconImage(const QString& name) {
+    static QHash<QString, Image> pictures;  // main thread only, a few dozen names at most
+    const auto found = pictures.constFind(name);
+    if (found != pictures.constEnd()) return *found;
+    const Image image = Image::named(iconCodeForName(name));
+    if (pictures.size() < 256) pictures.insert(name, image);
+    return image;
+}
 
 bool shown(const View* view) { return view && !view->isHidden(); }
 
@@ -139,7 +148,9 @@ void DailyWeatherTableViewCell::awakeFromNib() {
         mainView->setBorderColor(QColor(255, 255, 255, 46));
         mainView->setClipsToBounds(true);
     }
-    applyAppFont(contentView());
+    // Every label of the nib is made in the interface font already (appFont), which is
+    // what applyAppFont would give them; asking the font database again for each of them
+    // would cost more than the rest of the cell.
     if (mainView) mainView->setCornerRadius(10);
 }
 

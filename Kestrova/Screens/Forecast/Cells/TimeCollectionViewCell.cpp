@@ -1,5 +1,6 @@
 #include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 
+#include "Data/PlaceTimeZone.h"
 #include "Platform/Foundation/Fonts.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
@@ -61,7 +62,9 @@ void TimeCollectionViewCell::configure() {
             textLbl->setText(record.prayTime.value_or(QString()));
         }
         if (timeLbl) timeLbl->setText(record.time ? prayerTimeText(*record.time) : QString());
-        if (record.time) color = prayerItemColor(*record.time, now());
+        // The time is the place's clock: passed or upcoming there, not on the device.
+        if (record.time)
+            color = prayerItemColor(*record.time, now(), PlaceTimeZone::zoneOrDevice(record.timeZone));
     } else {
         if (textLbl) textLbl->setText(leftToRightRun(roundedText(*record.temp) + QStringLiteral("°")));
         const bool text = record.weatherText.has_value();

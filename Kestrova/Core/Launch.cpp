@@ -1,0 +1,46 @@
+#include "Core/Launch.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Core/AppDelegate.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Nib.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+
+namespace kestrova {
+
+namespace {
+
+// Shown when no forecast screen is registered under the main storyboard's name.
+class PlainScreen : public ViewController {
+public:
+    void viewDidLoad() override {
+        auto* label = new QLabel(QStringLiteral("Kestrova"), view());
+        label->setAlignment(Qt::AlignCenter);
+        auto* layout = new QVBoxLayout(view());
+        layout->addWidget(label);
+    }
+};
+
+}  // namespace
+
+Window* startApplication(AppDelegate& delegate) {
+    Application& application = Application::shared();
+    application.setDelegate(&delegate);
+
+    auto* window = new Window();
+    delegate.setWindow(window);
+    ViewController* root = Storyboard::instantiateInitialViewController(QStringLiteral("MainStoryboard"));
+    // The root is in place for the launch configuration (the banner presenter takes it), but
+    // its view, with the screen's location, banner and notification set-up, waits for it.
+    window->setRootViewController(root ? root : new PlainScreen(), false);
+
+    application.launch();
+    window->makeKeyAndVisible();
+    return window;
+}
+
+}  // namespace kestrova

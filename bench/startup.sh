@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Start-up measurement, run by hand (never by CI). Starts a Release build of Kestrova against
+# the sample services on 127.0.0.1 with a fresh profile under Xvfb, N rounds, interleaved with
+# a bare Qt Widgets window of the same size and, when installed, meteo-qt. Prints, per
+# program, the median and range of exec -> window mapped and (Kestrova) exec -> forecast
+# painted, CPU time and resident memory 5 s after, and the medians of the per-round ratios.
+#
+#   bash bench/startup.sh [ROUNDS] [BUILD_DIR]      (defaults: 10, build-release)
+#
+# Build first:  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-10}
+build=${2:-build-release}
+app="$build/Kestrova/Kestrova"
+samples="$build/tools/kestrova-sample-services"
+for f in "$app" "$samples"; do
+  [ -x "$f" ] || { echo "startup.sh: $f is missing; build $build first" >&2; exit 2; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The helpers: the watcher and the ten-line bare window.
+cc -O2 -o "$work/startwatch" bench/startup/startwatch.c -lxcb
+g++ -O2 -fPIC -std=c++17 -o "$work/bare_window" bench/startup/bare_window.cpp \
+  $(pkg-config --cflags --libs Qt6Widgets)
+
+# One X server for all rounds, and the sample services on a free loopback port.
+display=":$((90 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+"$samples" --port 0 --port-file "$work/port" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+base="http://127.0.0.1:$(cat "$work/port")"
+
+kestrova_env=(
+  KESTROVA_SampleData=1 KESTROVA_WeatherBaseURL=$base KESTROVA_PrayerBaseURL=$base
+  KESTROVA_PlacesBaseURL=$base KESTROVA_ElevationBaseURL=$base
+  KESTROVA_WeatherID=sample KESTROVA_WeatherID2=sample KESTROVA_WeatherID3=sample
+  KESTROVA_WeatherRetryKey=sample KESTROVA_PlacesKey=sample KESTROVA_ElevationKey=sample
+  KESTROVA_NMEASource=$PWD/tools/sample-services/riyadh.nmea
+  QT_LOGGING_RULES=kestrova.startup.debug=true
+)
+have_meteo=0
+command -v meteo-qt >/dev/null && have_meteo=1
+
+# Runs one program with a fresh home and prints the watcher's line.
+run() {
+  local home="$work/home.$RANDOM$RANDOM"
+  mkdir -p "$home"
+  env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
+    XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" "$@"
+  rm -rf "$home"
+}
+
+: >"$work/results"
+for r in $(seq "$rounds"); do
+  bare=$(run "$work/startwatch" -- "$work/bare_window" || true)
+  kes=$(run env "${kestrova_env[@]}" "$work/startwatch" --line "first rows painted" -- "$app" || true)
+  meteo=""
+  # meteo-qt lives in the system tray: with a fresh profile and no network it may map no
+  # window at all, and then counts as absent for that round.
+  [ "$have_meteo" = 1 ] && meteo=$(run "$work/startwatch" --timeout 8 -- meteo-qt || true)
+  echo "round $r: bare [$bare] kestrova [$kes] meteo-qt [$meteo]" >&2
+  echo "bare $bare kes $kes meteo $meteo" >>"$work/results"
+done
+
+python3 - "$work/results" "$have_meteo" <<'PY'
+import re, statistics, sys
+rows = []
+for line in open(sys.argv[1]):
+    parts = re.split(r"\b(bare|kes|meteo) ", line.strip())
+    row = {}
+    for name, body in zip(parts[1::2], parts[2::2]):
+        row[name] = {k: float(v) for k, v in re.findall(r"(\w+)=(-?[\d.]+)", body)}
+    for name in ("bare", "kes", "meteo"):
+        row.setdefault(name, {})
+        for k in ("map_ms", "line_ms", "cpu_s", "rss_kb"):
+            row[name].setdefault(k, -1.0)
+    rows.append(row)
+def show(label, values, unit, scale=1.0):
+    values = [v * scale for v in values if v >= 0]
+    if not values:
+        print(f"{label:38s} (none)")
+        return
+    print(f"{label:38s} median {statistics.median(values):8.3f} {unit}  range {min(values):.3f} .. {max(values):.3f}  (n={len(values)})")
+print(f"rounds: {len(rows)}")
+show("bare Qt window: exec -> mapped", [r["bare"]["map_ms"] for r in rows], "ms")
+show("Kestrova: exec -> mapped", [r["kes"]["map_ms"] for r in rows], "ms")
+show("Kestrova: exec -> forecast painted", [r["kes"]["line_ms"] for r in rows], "ms")
+show("Kestrova: mapped -> forecast painted", [r["kes"]["line_ms"] - r["kes"]["map_ms"] for r in rows if r["kes"]["line_ms"] >= 0 and r["kes"]["map_ms"] >= 0], "ms")
+show("Kestrova: CPU to 5 s after painted", [r["kes"]["cpu_s"] for r in rows], "s")
+show("Kestrova: RSS 5 s after painted", [r["kes"]["rss_kb"] / 1024 if r["kes"]["rss_kb"] > 0 else -1 for r in rows], "MB")
+show("bare Qt window: CPU to 5 s after mapped", [r["bare"]["cpu_s"] for r in rows], "s")
+if sys.argv[2] == "1":
+    show("meteo-qt: exec -> mapped", [r["meteo"]["map_ms"] for r in rows], "ms")
+show("ratio Kestrova / bare (mapped)", [r["kes"]["map_ms"] / r["bare"]["map_ms"] for r in rows if r["kes"]["map_ms"] > 0 and r["bare"]["map_ms"] > 0], "x")
+if sys.argv[2] == "1":
+    show("ratio Kestrova / meteo-qt (mapped)", [r["kes"]["map_ms"] / r["meteo"]["map_ms"] for r in rows if r["kes"]["map_ms"] > 0 and r["meteo"]["map_ms"] > 0], "x")
+PY

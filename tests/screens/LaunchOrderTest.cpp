@@ -1,0 +1,70 @@
+// The launch as the entry point runs it: the delegate's launch configuration comes first,
+// with the forecast screen already the window's root, and only then is the screen's view
+// loaded (its location request, banner request and notification set-up).
+#include "Core/Launch.h"
+#include "Platform/Services/InAppBannerPresenter.h"
+#include "Platform/UI/Button.h"
+#include "ScreenTestSupport.h"
+
+namespace kestrova::testing {
+namespace {
+
+class LaunchOrderTest : public ScreenTest {};
+
+TEST_F(LaunchOrderTest, TheLaunchConfigurationRunsBeforeTheRootViewIsLoaded) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    InAppBannerPresenter::shared().resetForTesting();
+    appDelegate = std::make_unique<AppDelegate>();
+
+    struct Step {
+        QString entry;
+        bool rootIsTheScreen = false;
+        bool viewLoaded = false;
+        bool locationAsked = false;
+    };
+    QList<Step> steps;
+    ServiceLog::setObserverForTesting([&](const QString& entry) {
+        Window* w = appDelegate ? appDelegate->window() : nullptr;
+        auto* root = w ? qobject_cast<MainViewController*>(w->rootViewController()) : nullptr;
+        steps.append({entry, root != nullptr, root && root->isViewLoaded(),
+                      root && root->webManager->locationManager() != nullptr});
+    });
+    Window* window = startApplication(*appDelegate);
+    ServiceLog::setObserverForTesting(nullptr);
+
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(appDelegate->window(), window);
+    auto* screen = qobject_cast<MainViewController*>(window->rootViewController());
+    ASSERT_NE(screen, nullptr);
+
+    QStringList entries;
+    for (const Step& s : steps) entries.append(s.entry);
+    const QStringList launchSteps = {
+        "InAppBannerPresenter.setDefaultViewController",
+        "Analytics.startWithAPIKey",
+        "MobileAds.start",
+        "NotificationAuthorization.setDelegate",
+    };
+    for (const QString& step : launchSteps) {
+        SCOPED_TRACE(step.toStdString());
+        const qsizetype at = entries.indexOf(step);
+        ASSERT_GE(at, 0);
+        // The forecast screen is the root already, but nothing of its view has run.
+        EXPECT_TRUE(steps[at].rootIsTheScreen);
+        EXPECT_FALSE(steps[at].viewLoaded);
+        EXPECT_FALSE(steps[at].locationAsked);
+    }
+    EXPECT_EQ(InAppBannerPresenter::shared().defaultViewController(), screen);
+    EXPECT_TRUE(Application::shared().isRegisteredForRemoteNotifications());
+
+    // Then the view: loaded, set up (location asked, alarm title set) and shown.
+    EXPECT_TRUE(screen->isViewLoaded());
+    EXPECT_NE(screen->webManager->locationManager(), nullptr);
+    EXPECT_TRUE(screen->alarmButton);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(screen->view()->parentWidget(), window);
+    EXPECT_EQ(UserDefaults::standard().integer("openCount"), 1);
+}
+
+}  // namespace
+}  // namespace kestrova::testing

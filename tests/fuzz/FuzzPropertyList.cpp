@@ -1,45 +1,51 @@
-// libFuzzer target: bytes as a settings file. The reader never aborts; what it reads is
-// written, read back the same, and the settings store loads, reads every key, writes and
-// reloads to the same values.
-#include <QByteArray>
+// A settings file of any bytes: the reader never aborts and whatever it accepts survives a
+// round trip in both formats; the settings store loads it, reads every key, writes and
+// reloads to values of the same kinds.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdlib>
 
+#include "FuzzChecks.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-using namespace kestrova;
+namespace kestrova::fuzz {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+QString checkPropertyList(const QByteArray& bytes) {
     const std::optional<QVariantMap> parsed = PropertyList::parseDictionary(bytes);
     if (parsed) {
         for (auto format : {PropertyList::Format::Binary, PropertyList::Format::Xml}) {
             const std::optional<QVariantMap> again =
                 PropertyList::parseDictionary(PropertyList::serialize(*parsed, format));
-            if (!again) std::abort();
+            if (!again) return QStringLiteral("a dictionary it read does not read back after writing");
+            if (again->keys() != parsed->keys()) return QStringLiteral("the keys changed in a round trip");
         }
     }
 
     static QTemporaryDir dir;
-    const QString path = dir.filePath("defaults.plist");
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(name));
+    const QString path = dir.filePath(QStringLiteral("defaults.plist"));
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(name));
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 0;
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QStringLiteral("cannot write the input file");
     }
     QVariantMap seen;
     {
         UserDefaults store(path);
         for (const QString& key : parsed ? parsed->keys() : QStringList()) seen.insert(key, store.object(key));
-        store.setObject(qint64(1), "openCount");
-        seen.insert("openCount", qint64(1));
-        if (!store.synchronize()) std::abort();
+        // A file it could not read is kept aside and the store starts empty.
+        if (!parsed && QFile::exists(path)) return QStringLiteral("an unreadable file was left in place");
+        store.setObject(qint64(1), QStringLiteral("openCount"));
+        seen.insert(QStringLiteral("openCount"), qint64(1));
+        if (!store.synchronize()) return QStringLiteral("the store could not write");
     }
     UserDefaults reloaded(path);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-        if (it.value().isValid() && reloaded.object(it.key()).typeId() != it.value().typeId()) std::abort();
-    return 0;
+        if (it.value().isValid() && reloaded.object(it.key()).typeId() != it.value().typeId())
+            return QStringLiteral("the key \"%1\" changed its kind across a reload").arg(it.key().left(80));
+    return {};
 }
+
+}  // namespace kestrova::fuzz

@@ -21,7 +21,8 @@ namespace kestrova::fuzz {
 
 namespace {
 
-// The cells live as long as the program, as reused table cells do.
+// The cells are made once and reused, as table cells are. They are never destroyed: the
+// application object goes before the program's static objects do.
 struct Cells {
     std::unique_ptr<WeatherTableViewCell> header{WeatherTableViewCell::fromPrototype()};
     std::unique_ptr<TimeTableViewCell> strip{TimeTableViewCell::fromPrototype()};
@@ -41,7 +42,7 @@ void show(QWidget* cell, int height) {
 }  // namespace
 
 QString checkWeatherAnswers(const QByteArray& bytes) {
-    static Cells cells;
+    static Cells& cells = *new Cells;
     const JSON json = JSON::parse(bytes);
 
     WeatherModel model;

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "Core/WebManager.h"
+#include "Data/WebManager.h"
 #include "Data/DailyWeather.h"
 #include "Data/Error.h"
 #include "Data/MainViewModel.h"

@@ -15,6 +15,8 @@ struct Target {
     QString (*check)(const QByteArray&);
 };
 
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 class FuzzReplay : public ::testing::TestWithParam<Target> {};
 
 TEST_P(FuzzReplay, EveryCommittedInputPassesItsCheck) {

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Label.h"
@@ -23,37 +25,47 @@ using Endpoint = SampleServices::Endpoint;
 using Failure = SampleServices::Failure;
 
 // The longest a step of the main thread may take here. The freezes this guards against
-// took seconds; an ordinary refresh already takes tens of milliseconds in one step on a
-// busy two-core machine, and sanitizer builds run every step several times slower.
+// took seconds; an ordinary refresh already spends tens of milliseconds in one step, and
+// sanitizer builds run every step several times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kLongestStepMs = 1000;
+constexpr double kLongestStepMs = 1000;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr qint64 kLongestStepMs = 1000;
+constexpr double kLongestStepMs = 1000;
 #else
-constexpr qint64 kLongestStepMs = 250;
+constexpr double kLongestStepMs = 100;
 #endif
 #else
-constexpr qint64 kLongestStepMs = 250;
+constexpr double kLongestStepMs = 100;
 #endif
 
-// Ticks on the main thread's event loop and keeps the longest gap between two ticks: how
-// long the window could not have answered.
+// Ticks on the main thread's event loop and keeps the longest time the thread spent working
+// between two ticks: how long the window could not have answered. Counted in the thread's
+// own processor time, so a busy machine that leaves the thread waiting to run does not count.
 class MainThreadWatchdog {
 public:
     MainThreadWatchdog() {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] { longest = std::max(longest, clock.restart()); });
-        clock.start();
+        last = threadMs();
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const double now = threadMs();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
         timer.start();
     }
-    qint64 longestStepMs() const { return std::max(longest, clock.elapsed()); }
+    double longestStepMs() const { return std::max(longest, threadMs() - last); }
 
 private:
+    static double threadMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+    }
     QTimer timer;
-    QElapsedTimer clock;
-    qint64 longest = 0;
+    double last = 0;
+    double longest = 0;
 };
 
 // The weather service's address for the test: the current weather is the given body, every
@@ -124,7 +136,8 @@ TEST_F(HostileAnswersScreenTest, AMegabyteNameLeavesTheWindowAnsweringAndShowsTh
     ASSERT_TRUE(waitUntil([&] { return screen->indicatorLoader->isHidden(); }));
     // The table has laid out and painted the new rows.
     uitest::flushLayout(5);
-    const qint64 longest = watchdog.longestStepMs();
+    const double longest = watchdog.longestStepMs();
+    std::printf("longest main-thread step: %.1f ms\n", longest);
     // The header card shows the start of the name.
     auto* card = screen->tableView ? qobject_cast<WeatherTableViewCell*>(
                                          screen->tableView->cellForRowAt(IndexPath::forRow(0)))
@@ -145,6 +158,7 @@ TEST_F(HostileAnswersScreenTest, AnAnswerOfThreeMebibytesFailsWithoutHoldingTheW
     MainThreadWatchdog watchdog;
     screen->requestWeather(riyadh());
     ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
+    std::printf("longest main-thread step: %.1f ms\n", watchdog.longestStepMs());
     EXPECT_LE(watchdog.longestStepMs(), kLongestStepMs);
     EXPECT_EQ(presentedAlerts().first()->alertTitle(), QString("Forecast unavailable"));
     EXPECT_TRUE(screen->indicatorLoader->isHidden());

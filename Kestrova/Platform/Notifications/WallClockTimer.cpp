@@ -52,9 +52,12 @@ void WallClockTimer::startAt(double instant) {
 #ifdef __linux__
     if (fd >= 0) {
         itimerspec due{};
-        const double whole = std::floor(instant);
-        due.it_value.tv_sec = time_t(whole);
-        due.it_value.tv_nsec = long((instant - whole) * 1e9);
+        // Armed on the whole millisecond after the instant: callers read the clock in
+        // milliseconds, and the fraction of a second in a double is not exact, so a timer armed
+        // at the instant itself could read as a hair before its moment when it fires.
+        const qint64 dueMilliseconds = qint64(std::floor(instant * 1000)) + 1;
+        due.it_value.tv_sec = time_t(dueMilliseconds / 1000);
+        due.it_value.tv_nsec = long(dueMilliseconds % 1000) * 1000000;
         // An expiry already passed still counts, so a zero value is never written (it disarms).
         if (due.it_value.tv_sec == 0 && due.it_value.tv_nsec == 0) due.it_value.tv_nsec = 1;
         if (timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr) == 0) return;

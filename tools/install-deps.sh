@@ -9,6 +9,7 @@ packages=(
   qt6-qpa-plugins libicu-dev libplist-dev libplist++-dev librlottie-dev libcpp-httplib-dev libssl-dev
   fonts-noto-core fonts-symbola libgtest-dev libgmock-dev googletest libbenchmark-dev libgl-dev
   xvfb xauth dbus ccache
+  clang libclang-rt-dev
   desktop-file-utils appstream lintian dpkg-dev file
 )
 missing=()

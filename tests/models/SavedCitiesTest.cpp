@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"Dictionary", riyadh, {}},
                       // One entry that is not a dictionary spoils the whole list.
                       StoredCase{"ListWithText", QVariantList{riyadh, QStringLiteral("Cairo")}, {}},
-                      StoredCase{"ListOfLists", QVariantList{QVariantList{riyadh}}, {}},
+                      StoredCase{"ListOfLists", QVariantList{QVariant(QVariantList{riyadh})}, {}},
                       // Dictionaries with odd fields are still cities; the screens read their fields.
                       StoredCase{"MalformedFields",
                                  QVariantList{

@@ -22,7 +22,7 @@ protected:
     MainViewController* refreshed() {
         useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
         MainViewController* screen = launch();
-        EXPECT_TRUE(waitFor([&] { return screen->presentation.prayerIndex >= 0; }));
+        EXPECT_TRUE(waitUntil([&] { return screen->presentation.prayerIndex >= 0; }));
         uitest::flushLayout(5);
         return screen;
     }
@@ -73,7 +73,7 @@ TEST_F(HeaderAndStripDispatchTest, ThePillScrollsThePrayerStripToTheMiddle) {
                                       screen->tableView->minimumContentOffset().y(),
                                       screen->tableView->maximumContentOffset().y());
     ASSERT_GT(expected, 0);
-    ASSERT_TRUE(waitFor([&] { return qAbs(screen->tableView->contentOffset().y() - expected) < 1; }));
+    ASSERT_TRUE(waitUntil([&] { return qAbs(screen->tableView->contentOffset().y() - expected) < 1; }));
 
     // Without a prayer strip the pill moves nothing.
     screen->tableView->setContentOffset(QPointF(0, 0));

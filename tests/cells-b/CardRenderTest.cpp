@@ -166,8 +166,8 @@ TEST_F(ForecastCards, TheSampleServicesGiveTheSunCardAHeight) {
     LocationPlatform::setHeadingAvailableForTesting(false);
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
-    ASSERT_TRUE(waitFor([&] { return ElevationHelper::lastElevation.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    ASSERT_TRUE(waitUntil([&] { return ElevationHelper::lastElevation.has_value(); }));
     EXPECT_EQ(*ElevationHelper::lastElevation, QStringLiteral("613"));
     screen->tableView->reloadData();
     uitest::flushLayout(5);

@@ -104,10 +104,10 @@ TEST_F(ForecastDispatchTest, ADayOpensItsSheetOverTheLowerPartOfTheScreen) {
     EXPECT_EQ(sheet->weather, day);
     EXPECT_EQ(sheet->modalPresentationStyle(), ModalPresentationStyle::Custom);
     EXPECT_NE(dynamic_cast<screens::PresentationController*>(sheet->presentationController()), nullptr);
-    ASSERT_TRUE(waitFor([&] { return sheet->tableView && sheet->tableView->visibleCells().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->tableView && sheet->tableView->visibleCells().size() >= 2; }));
     ASSERT_EQ(sheet->presentation.rows.size(), 4);
     EXPECT_EQ(sheet->presentation.rows[0].sectionTitle, QString("Weather Wed"));
-    ASSERT_TRUE(waitFor([&] { return qAbs(sheet->view()->frame().top() - 0.4 * window()->height()) < 1; }));
+    ASSERT_TRUE(waitUntil([&] { return qAbs(sheet->view()->frame().top() - 0.4 * window()->height()) < 1; }));
     EXPECT_NEAR(sheet->view()->frame().height(), 0.6 * window()->height(), 1);
     auto* first =
         qobject_cast<DailyWeatherTableViewCell*>(sheet->tableView->cellForRowAt(IndexPath::forRow(0)));

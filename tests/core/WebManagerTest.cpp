@@ -31,7 +31,8 @@ TEST_P(WebManagerScenarioTest, ReportsExactlyTheExpectedCallbacks) {
 
     provider.startUpdating();
     EXPECT_TRUE(delegate.calls.isEmpty()) << "reports come later, from the event loop";
-    settle([&] { return !delegate.calls.isEmpty(); }, 1000);
+    // A case that expects no callback goes on once the queued work has run.
+    settle([&] { return delegate.calls.size() >= GetParam().expected.size(); });
 
     EXPECT_EQ(delegate.calls, GetParam().expected);
     EXPECT_TRUE(delegate.allOnMainThread);
@@ -146,8 +147,7 @@ TEST_F(WebManagerTest, PermissionWithdrawnAfterStartReportsOnceAndStopsTheSource
     RecordingWebManagerDelegate delegate;
     provider.setDelegate(&delegate);
     provider.startUpdating();
-    (void)QTest::qWaitFor([&] { return runningSources() == 1; }, 1000);
-    ASSERT_EQ(runningSources(), 1);
+    ASSERT_TRUE(waitUntil([&] { return runningSources() == 1; }));
     EXPECT_TRUE(delegate.calls.isEmpty());
 
     LocationPlatform::setAuthorizationStatusForTesting(CLAuthorizationStatus::Denied);
@@ -178,7 +178,8 @@ TEST_F(WebManagerTest, GoneDelegateAndGoneProviderCrashNothing) {
         provider.setDelegate(delegate);
         provider.startUpdating();
         delete delegate;
-        QTest::qWait(60);
+        ASSERT_TRUE(waitUntil([&] { return provider.currentLocation().has_value(); }));
+        drainMainQueue();
         EXPECT_EQ(provider.delegate(), nullptr);
         EXPECT_TRUE(provider.currentLocation().has_value()) << "the fix is kept without a delegate";
     }
@@ -188,7 +189,7 @@ TEST_F(WebManagerTest, GoneDelegateAndGoneProviderCrashNothing) {
         provider.setDelegate(&delegate);
         provider.startUpdating();
     }
-    QTest::qWait(60);
+    drainMainQueue();
     EXPECT_TRUE(delegate.calls.isEmpty());
 }
 
@@ -228,7 +229,7 @@ TEST_P(WebManagerNmeaTest, ReplaysTheConfiguredLog) {
     provider.setDelegate(&delegate);
 
     provider.startUpdating();
-    settle([&] { return !delegate.calls.isEmpty(); }, 3000);
+    settle([&] { return !delegate.calls.isEmpty(); });
 
     EXPECT_EQ(delegate.calls, GetParam().expected);
     ASSERT_EQ(provider.currentLocation().has_value(), GetParam().fix);

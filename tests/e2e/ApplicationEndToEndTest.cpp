@@ -111,7 +111,7 @@ protected:
         for (AlertAction* action : sheet->actions())
             if (action->title() == title) sheet->performAction(action);
         QPointer<MainViewController> old(screen);
-        EXPECT_TRUE(waitFor([&] { return this->screen() && this->screen() != old.data(); }));
+        EXPECT_TRUE(waitUntil([&] { return this->screen() && this->screen() != old.data(); }));
         return this->screen();
     }
 
@@ -125,7 +125,7 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     ASSERT_NE(screen, nullptr);
 
     // First fix, first refresh: every row in the cell of its kind.
-    ASSERT_TRUE(waitFor([&] { return refreshed(screen); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return refreshed(screen); }, 20000));
     EXPECT_NEAR(screen->webManager->currentLocation()->coordinate().latitude, 24.7136, 1e-3);
     EXPECT_EQ(header(screen)->locationName, QString("Riyadh"));
     for (int row = 0; row < screen->presentation.rows.size(); ++row) {
@@ -150,7 +150,7 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     screen->refreshControl->beginRefreshing();
     screen->refreshControl->sendActions(ControlEvent::ValueChanged);
     EXPECT_NE(screen->weatherRequestID, firstID);
-    ASSERT_TRUE(waitFor([&] { return refreshed(screen) && !screen->refreshControl->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([&] { return refreshed(screen) && !screen->refreshControl->isRefreshing(); }));
 
     // A searched city: the strip's add button, the search screen, a suggestion.
     auto* strip = showRow<CitiesTableViewCell>(screen, "CitiesCell");
@@ -159,15 +159,15 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     QTest::mouseClick(strip->addButton, Qt::LeftButton, {}, strip->addButton->rect().center());
     auto* search = qobject_cast<SearchViewController*>(screen->presentedViewController());
     ASSERT_NE(search, nullptr);
-    ASSERT_TRUE(waitFor([&] { return search->searchController && search->searchController->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return search->searchController && search->searchController->isVisible(); }));
     search->searchController->setText("Istanbul");
     search->searchButtonClicked(search->searchController);
-    ASSERT_TRUE(waitFor([&] { return !search->filteredItems.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !search->filteredItems.isEmpty(); }));
     search->didSelectRowAt(search->tableView, IndexPath::forRow(0));
-    ASSERT_TRUE(waitFor([&] { return screen->presentedViewController() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() == nullptr; }));
     EXPECT_EQ(screen->selectedCityName, QString("Istanbul"));
     ASSERT_TRUE(
-        waitFor([&] { return refreshed(screen) && header(screen)->locationName == QString("Istanbul"); }));
+        waitUntil([&] { return refreshed(screen) && header(screen)->locationName == QString("Istanbul"); }));
     EXPECT_TRUE(headerShows(screen, "Istanbul"));
 
     // A city chosen in the strip: the header shows its name.
@@ -177,14 +177,14 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     tapItem(strip, 2);
     EXPECT_EQ(screen->selectedCityName, QString("Cairo"));
     EXPECT_EQ(UserDefaults::standard().dictionary("LastChoosenCity"), city("Cairo", 30.0444, 31.2357));
-    ASSERT_TRUE(waitFor([&] { return refreshed(screen) && headerShows(screen, "Cairo"); }));
+    ASSERT_TRUE(waitUntil([&] { return refreshed(screen) && headerShows(screen, "Cairo"); }));
 
     // A city deleted with a held press: gone from the strip and from the store.
     strip = showRow<CitiesTableViewCell>(screen, "CitiesCell");
     ASSERT_NE(strip, nullptr);
     const QPoint istanbul = itemCentre(strip, 1);
     QTest::mousePress(strip->collectionView, Qt::LeftButton, {}, istanbul);
-    ASSERT_TRUE(waitFor([&] { return strip->collectionView->numberOfItemsInSection(0) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return strip->collectionView->numberOfItemsInSection(0) == 2; }));
     QTest::mouseRelease(strip->collectionView, Qt::LeftButton, {}, istanbul);
     EXPECT_EQ(stripNames(strip), (QStringList{"Current Place", "Cairo"}));
     ASSERT_EQ(loadSavedCities().size(), 2);
@@ -212,7 +212,7 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     screen = chooseLanguage(screen, QString::fromUtf8("العربية"));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(qApp->layoutDirection(), Qt::RightToLeft);
-    ASSERT_TRUE(waitFor([&] { return refreshed(screen); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return refreshed(screen); }, 20000));
     strip = showRow<CitiesTableViewCell>(screen, "CitiesCell");
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->titleLabel->text(), QString::fromUtf8("المدن"));
@@ -223,7 +223,7 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     screen = chooseLanguage(screen, "English");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(qApp->layoutDirection(), Qt::LeftToRight);
-    ASSERT_TRUE(waitFor([&] { return refreshed(screen); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return refreshed(screen); }, 20000));
 
     // "Current Place": the next fix refreshes for the device, and the header shows the
     // answer's place name again.
@@ -232,7 +232,7 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     ASSERT_EQ(stripNames(strip).first(), QString("Current Place"));
     tapItem(strip, 0);
     EXPECT_EQ(screen->selectedCityName, QString());
-    ASSERT_TRUE(waitFor(
+    ASSERT_TRUE(waitUntil(
         [&] { return refreshed(screen) && header(screen)->locationName == QString("Riyadh"); }, 20000));
     EXPECT_TRUE(headerShows(screen, "Riyadh"));
 
@@ -252,7 +252,7 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     EXPECT_EQ(sheet->weather, day);
     ASSERT_EQ(sheet->presentation.rows.size(), 4);
     EXPECT_EQ(sheet->presentation.rows[0].sectionTitle, "Weather " + weekdayName(*day.dt));
-    ASSERT_TRUE(waitFor([&] { return sheet->tableView->visibleCells().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->tableView->visibleCells().size() >= 2; }));
     auto* first =
         qobject_cast<DailyWeatherTableViewCell*>(sheet->tableView->cellForRowAt(IndexPath::forRow(0)));
     ASSERT_NE(first, nullptr);

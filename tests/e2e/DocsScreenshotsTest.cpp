@@ -39,7 +39,7 @@ protected:
     }
     void dismissTop(MainViewController* screen) {
         screen->dismissViewController(false);
-        ASSERT_TRUE(waitFor([&] { return screen->presentedViewController() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() == nullptr; }));
     }
 
     QTemporaryDir out;
@@ -55,7 +55,7 @@ TEST_P(DocsScreenshotsTest, ScreensInTheirLanguage) {
                 city("Cairo", 30.0444, 31.2357), city("Dubai", 25.2048, 55.2708)});
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }, 20000));
     uitest::flushLayout(5);
 
     // The forecast screen from the top to the end, a screen at a time.
@@ -80,8 +80,8 @@ TEST_P(DocsScreenshotsTest, ScreensInTheirLanguage) {
     screen->showDayDetail(screen->viewModel->weather.daily[1]);
     auto* sheet = qobject_cast<DailyPopupViewController*>(screen->presentedViewController());
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(waitFor([&] { return sheet->tableView && sheet->tableView->visibleCells().size() >= 2; }));
-    EXPECT_TRUE(waitFor([&] { return !sheet->transitionCoordinator(); }));
+    ASSERT_TRUE(waitUntil([&] { return sheet->tableView && sheet->tableView->visibleCells().size() >= 2; }));
+    EXPECT_TRUE(waitUntil([&] { return !sheet->transitionCoordinator(); }));
     shoot(QStringLiteral("day-%1").arg(language));
     dismissTop(screen);
 
@@ -91,8 +91,8 @@ TEST_P(DocsScreenshotsTest, ScreensInTheirLanguage) {
     ASSERT_NE(search, nullptr);
     search->searchController->setText(QStringLiteral("Istanbul"));
     search->searchButtonClicked(search->searchController);
-    ASSERT_TRUE(waitFor([&] { return !search->filteredItems.isEmpty(); }));
-    EXPECT_TRUE(waitFor([&] { return !search->transitionCoordinator(); }));
+    ASSERT_TRUE(waitUntil([&] { return !search->filteredItems.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !search->transitionCoordinator(); }));
     shoot(QStringLiteral("search-%1").arg(language));
 }
 

@@ -16,17 +16,32 @@ class LegacyChainTest : public LegacyTest {
 protected:
     void SetUp() override {
         LegacyTest::SetUp();
+        ASSERT_TRUE(markers.start());
         provider = std::make_unique<WebManager>();
         provider->setDelegate(&delegate);
     }
     void TearDown() override {
         provider.reset();
+        markers.stop();
         LegacyTest::TearDown();
     }
-    bool chainEnded() { return waitFor([&] { return delegate.calls.contains("D"); }); }
+    bool chainEnded() { return waitUntil([&] { return delegate.calls.contains("D"); }); }
+
+    // Until the condition holds, then until the chain's session has handled what it had
+    // received by then (a marker request behind it), so that a callback or a request that
+    // must not come would show.
+    void settle(const std::function<bool()>& condition, std::shared_ptr<URLSession> session = nullptr) {
+        (void)waitUntil(condition);
+        if (!session) session = provider ? provider->session() : nullptr;
+        if (session) {
+            EXPECT_TRUE(awaitMarker(*session, markers.baseURL() + QStringLiteral("/marker")));
+        }
+        drainMainQueue();
+    }
 
     RecordingDelegate delegate;
     std::unique_ptr<WebManager> provider;
+    SampleServices markers;  // answers the marker requests, away from the log under test
 };
 
 TEST_F(LegacyChainTest, OneCallOfTheCurrentStepRunsTheWholeChainInOrder) {
@@ -74,7 +89,7 @@ TEST_F(LegacyChainTest, OneCallOfTheCurrentStepRunsTheWholeChainInOrder) {
 
     // The console names each request without its key.
     int fetchLines = 0;
-    for (const QString& line : LegacyConsole::lines())
+    for (const QString& line : ConsoleCapture::lines())
         if (line.startsWith("fetch url")) {
             ++fetchLines;
             EXPECT_TRUE(line.contains("APPID=hidden&lang=En")) << line.toStdString();
@@ -84,7 +99,7 @@ TEST_F(LegacyChainTest, OneCallOfTheCurrentStepRunsTheWholeChainInOrder) {
 
 TEST_F(LegacyChainTest, WithoutAPositionTheRequestGoesOutForZeroZero) {
     provider->getWCondition();
-    ASSERT_TRUE(waitFor([&] { return delegate.calls.contains("W"); }));
+    ASSERT_TRUE(waitUntil([&] { return delegate.calls.contains("W"); }));
     const QUrlQuery q = queryOf(services.requestLog().value(0));
     EXPECT_EQ(q.queryItemValue("lat"), "0.000000");
     EXPECT_EQ(q.queryItemValue("lon"), "0.000000");
@@ -93,7 +108,7 @@ TEST_F(LegacyChainTest, WithoutAPositionTheRequestGoesOutForZeroZero) {
 TEST_F(LegacyChainTest, NegativeCoordinatesKeepSixDecimals) {
     provider->setCurrentLocation(CLLocation(-33.8688, 151.2093));
     provider->getWCondition();
-    ASSERT_TRUE(waitFor([&] { return !services.requestLog().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.requestLog().isEmpty(); }));
     const QUrlQuery q = queryOf(services.requestLog().value(0));
     EXPECT_EQ(q.queryItemValue("lat"), "-33.868800");
     EXPECT_EQ(q.queryItemValue("lon"), "151.209300");
@@ -168,7 +183,7 @@ TEST_F(LegacyChainTest, AFailedStepLeavesTheLastGoodAnswersInPlace) {
 TEST_F(LegacyChainTest, NoServerMeansNoCallbackAndNoCrash) {
     services.stop();
     provider->getWCondition();
-    settle([] { return false; }, 1500);
+    settle([] { return true; });
     EXPECT_TRUE(delegate.calls.isEmpty());
 }
 
@@ -212,12 +227,13 @@ TEST_F(LegacyChainTest, AProviderOrDelegateGoneMidwayIsToldNothing) {
         provider->getWCondition();
     }
     // The chain goes on with no delegate.
-    ASSERT_TRUE(waitFor([&] { return provider->dailyForecast().size() == 7; }));
+    ASSERT_TRUE(waitUntil([&] { return provider->dailyForecast().size() == 7; }));
 
     provider->setDelegate(&delegate);
     provider->getWCondition();
+    const std::shared_ptr<URLSession> session = provider->session();
     provider.reset();
-    settle([&] { return !services.requestLog().filter("/data/2.5/weather").isEmpty(); }, 3000);
+    settle([&] { return !services.requestLog().filter("/data/2.5/weather").isEmpty(); }, session);
     EXPECT_TRUE(delegate.calls.isEmpty());
 }
 

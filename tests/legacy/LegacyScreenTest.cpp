@@ -56,7 +56,7 @@ protected:
         return screen;
     }
     bool answered() {
-        return waitFor([&] { return screen->tableView->numberOfRowsInSection(1) == 7; });
+        return waitUntil([&] { return screen->tableView->numberOfRowsInSection(1) == 7; });
     }
     QList<Button*> barButtons() const {
         QList<Button*> out;
@@ -105,7 +105,7 @@ TEST_F(LegacyScreenTest, APositionFixFillsTheHeaderAndBothTables) {
     EXPECT_EQ(UserDefaults::standard().integer("timeAlarmAM"), 1);
     // The banner's container waits, hidden, at the foot.
     ASSERT_TRUE(screen->bannerContainer);
-    EXPECT_TRUE(waitFor([&] { return screen->bannerContainer->isHidden(); }));
+    EXPECT_TRUE(waitUntil([&] { return screen->bannerContainer->isHidden(); }));
     EXPECT_EQ(screen->bannerContainer->frame().bottom(), screen->view()->bounds().height());
 }
 
@@ -179,7 +179,7 @@ TEST_F(LegacyScreenTest, ScrollingOnePageBlursTheBackgroundIn) {
     show();
     ASSERT_TRUE(answered());
     EXPECT_EQ(screen->blurredImageView->alpha(), 0);
-    ASSERT_TRUE(waitFor([&] { return !screen->blurredImageView->image().isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->blurredImageView->image().isNull(); }));
     const qreal page = screen->tableView->bounds().height();
     screen->tableView->setContentOffset(QPointF(0, page / 2));
     EXPECT_NEAR(screen->blurredImageView->alpha(), 0.5, 0.01);
@@ -201,7 +201,7 @@ TEST_F(LegacyScreenTest, TheBarShowsCurrentPlaceThenTheSavedPlacesInOrder) {
     EXPECT_EQ(buttons[3]->titleLabel()->lineBreakMode(), LineBreakMode::TruncateTail);
     EXPECT_EQ(screen->lastAddedCity, buttons[3]);
     // No position: the place added last is shown.
-    ASSERT_TRUE(waitFor([&] { return latitudesAsked().contains("51.507400"); }));
+    ASSERT_TRUE(waitUntil([&] { return latitudesAsked().contains("51.507400"); }));
     EXPECT_EQ(screen->selectedCityName.size(), 100);
 }
 
@@ -209,8 +209,8 @@ TEST_F(LegacyScreenTest, AChosenPlaceIsShownAndAFoundOneIsAppendedAtTheEnd) {
     denyLocation();
     storeCities({city("Makkah", 21.3891, 39.8579)});
     show();
-    ASSERT_TRUE(waitFor([&] { return latitudesAsked().contains("21.389100"); }));
-    ASSERT_TRUE(waitFor([&] { return screen->cityLabel->text() == "Makkah"; }));
+    ASSERT_TRUE(waitUntil([&] { return latitudesAsked().contains("21.389100"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->cityLabel->text() == "Makkah"; }));
 
     screen->updateLocationsWithNameLongitudeLatitude("Cairo", 31.2357, 30.0444);
     const QVariantList stored = UserDefaults::standard().array("citiesList").value_or(QVariantList());
@@ -220,13 +220,13 @@ TEST_F(LegacyScreenTest, AChosenPlaceIsShownAndAFoundOneIsAppendedAtTheEnd) {
     const QList<Button*> buttons = barButtons();
     ASSERT_EQ(buttons.size(), 3);
     EXPECT_EQ(buttons[2]->currentTitle(), "Cairo");
-    ASSERT_TRUE(waitFor([&] { return latitudesAsked().contains("30.044400"); }));
-    ASSERT_TRUE(waitFor([&] { return screen->cityLabel->text() == "Cairo"; }));
+    ASSERT_TRUE(waitUntil([&] { return latitudesAsked().contains("30.044400"); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->cityLabel->text() == "Cairo"; }));
 
     // A short tap on a place only shows it.
     buttons[1]->sendActions(ControlEvent::TouchDown);
     buttons[1]->sendActions(ControlEvent::TouchUpInside);
-    settle([&] { return false; }, WXController::removalHoldMs + 200);
+    ASSERT_TRUE(waitPastMainTimer(WXController::removalHoldMs));  // the hold would have fired by now
     EXPECT_FALSE(alert());
     EXPECT_EQ(screen->selectedCityName, "Makkah");
 
@@ -243,30 +243,30 @@ TEST_F(LegacyScreenTest, AHeldPlaceAsksAndYesRemovesItNoKeepsIt) {
     QList<Button*> buttons = barButtons();
     ASSERT_EQ(buttons.size(), 3);
     buttons[1]->sendActions(ControlEvent::TouchDown);
-    ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
     EXPECT_EQ(alert()->alertTitle(), "Remove Place!");
     EXPECT_EQ(alert()->message(), "Do you want to remove Makkah");
     ASSERT_EQ(alert()->actions().size(), 2);
     alert()->performAction(alert()->actions()[1]);  // No
-    ASSERT_TRUE(waitFor([&] { return alert() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }));
     EXPECT_EQ(barButtons().size(), 3);
 
     buttons = barButtons();
     buttons[1]->sendActions(ControlEvent::TouchDown);
-    ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
     alert()->performAction(alert()->actions()[0]);  // Yes
-    ASSERT_TRUE(waitFor([&] { return barButtons().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return barButtons().size() == 2; }));
     EXPECT_EQ(barButtons()[1]->currentTitle(), "Cairo");
     const QVariantList stored = UserDefaults::standard().array("citiesList").value_or(QVariantList());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].toMap().value("name").toString(), "Cairo");
 
     // Removing the only place leaves the invitation to add one.
-    ASSERT_TRUE(waitFor([&] { return alert() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }));
     barButtons()[1]->sendActions(ControlEvent::TouchDown);
-    ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
     alert()->performAction(alert()->actions()[0]);
-    ASSERT_TRUE(waitFor([&] { return barButtons().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return barButtons().size() == 1; }));
     EXPECT_EQ(barButtons()[0]->currentTitle(), "There are no saved places");
     EXPECT_TRUE(UserDefaults::standard().array("citiesList").value_or(QVariantList{1}).isEmpty());
 }
@@ -274,7 +274,7 @@ TEST_F(LegacyScreenTest, AHeldPlaceAsksAndYesRemovesItNoKeepsIt) {
 TEST_F(LegacyScreenTest, WithNeitherPositionNorPlaceTheSameSearchOpensEachTime) {
     denyLocation();
     show();
-    ASSERT_TRUE(waitFor([&] { return screen->presentedViewController() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() != nullptr; }));
     // Before any answer the header waits with its placeholders.
     EXPECT_EQ(screen->cityLabel->text(), "Loading.......");
     EXPECT_EQ(screen->temperatureLabel->text(), QString::fromUtf8("0°"));
@@ -287,13 +287,13 @@ TEST_F(LegacyScreenTest, WithNeitherPositionNorPlaceTheSameSearchOpensEachTime) 
     search->delegate()->updateLocationsWithNameLongitudeLatitude("Istanbul", 28.9784, 41.0082);
     bool closed = false;
     search->dismissViewController(false, [&] { closed = true; });
-    ASSERT_TRUE(waitFor([&] { return closed && !screen->presentedViewController(); }));
-    ASSERT_TRUE(waitFor([&] { return screen->cityLabel->text() == "Istanbul"; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntil([&] { return closed && !screen->presentedViewController(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->cityLabel->text() == "Istanbul"; }));
+    drainMainQueue();
     ASSERT_TRUE(search) << "the search screen is kept";
 
     screen->searchInPlaces();
-    ASSERT_TRUE(waitFor([&] { return screen->presentedViewController() == search.data(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() == search.data(); }));
     EXPECT_TRUE(search->view()->isVisible());
 }
 
@@ -319,7 +319,7 @@ TEST_P(LegacyRenderTest, TheAnsweredScreenIsPaintedForTheREADME) {
     deliverFix(24.7136, 46.6753);
     show();
     ASSERT_TRUE(answered());
-    ASSERT_TRUE(waitFor([&] { return !screen->blurredImageView->image().isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->blurredImageView->image().isNull(); }));
     uitest::flushLayout(5);
 
     QTemporaryDir out;

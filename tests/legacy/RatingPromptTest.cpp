@@ -63,7 +63,7 @@ TEST_F(RatingPromptTest, ThePromptOffersItsThreeChoicesOverTheWindow) {
     auto window = uitest::showInWindow(&host);
     store(QString("4"));
     ASSERT_TRUE(mRate::shared().showMRate());
-    ASSERT_TRUE(waitFor([&] { return host.presentedViewController() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return host.presentedViewController() != nullptr; }));
     auto* alert = qobject_cast<AlertController*>(host.presentedViewController());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alertTitle(), "Rate us!!!");
@@ -72,9 +72,9 @@ TEST_F(RatingPromptTest, ThePromptOffersItsThreeChoicesOverTheWindow) {
     for (AlertAction* a : alert->actions()) titles << a->title();
     EXPECT_EQ(titles, QStringList({"Rate It Now", "No, it's bad app", "Remind Me Later"}));
     alert->performAction(alert->actions()[0]);
-    ASSERT_TRUE(waitFor([&] { return stored() == "90"; }));
+    ASSERT_TRUE(waitUntil([&] { return stored() == "90"; }));
     EXPECT_EQ(StoreReview::requestCount(), 1);
-    ASSERT_TRUE(waitFor([&] { return host.presentedViewController() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return host.presentedViewController() == nullptr; }));
     window->takeRootViewController();
 }
 

@@ -4,42 +4,14 @@
 
 namespace kestrova::testing {
 
-namespace {
-
-QMutex consoleMutex;
-QStringList consoleLines;
-bool installed = false;
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
-    QMutexLocker lock(&consoleMutex);
-    consoleLines.append(message);
-}
-
-}  // namespace
-
-void ConsoleCapture::install() {
-    if (installed) return;
-    installed = true;
-    qInstallMessageHandler(capture);
-}
-
-QStringList ConsoleCapture::lines() {
-    QMutexLocker lock(&consoleMutex);
-    return consoleLines;
-}
-
-void ConsoleCapture::clear() {
-    QMutexLocker lock(&consoleMutex);
-    consoleLines.clear();
-}
-
 void NetworkTest::SetUp() {
     ConsoleCapture::install();
     ConsoleCapture::clear();
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(server.start(0));
     UserDefaults::setStandardPathForTesting(dir.filePath(QStringLiteral("defaults.plist")));
-    info = QVariantMap{
+    info = serviceAddresses(server.baseURL());
+    info.insert(QVariantMap{
         {QStringLiteral("CFBundleIdentifier"), QStringLiteral("org.kestrova.weather")},
         {QStringLiteral("PrayerFirstBundleIdentifier"), QStringLiteral("org.kestrova.prayer")},
         {QStringLiteral("WeatherID"), weatherKey},
@@ -48,11 +20,7 @@ void NetworkTest::SetUp() {
         {QStringLiteral("WeatherRetryKey"), retryKey},
         {QStringLiteral("ElevationKey"), elevationKey},
         {QStringLiteral("PlacesKey"), placesKey},
-        {QStringLiteral("WeatherBaseURL"), server.baseURL()},
-        {QStringLiteral("PrayerBaseURL"), server.baseURL()},
-        {QStringLiteral("ElevationBaseURL"), server.baseURL()},
-        {QStringLiteral("PlacesBaseURL"), server.baseURL()},
-    };
+    });
     Bundle::setInfoDictionaryForTesting(&info);
     Locale::setSystemForTesting(QStringLiteral("en_US"), {QStringLiteral("en-US")});
     ConfigVars::resetRotationForTesting();

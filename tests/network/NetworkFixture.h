@@ -19,7 +19,10 @@
 #include "Platform/Foundation/URLSession.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Weather/WeatherService.h"
+#include "ConsoleCapture.h"
 #include "SampleServices.h"
+#include "TestHelpers.h"
+#include "Waits.h"
 
 namespace kestrova::testing {
 
@@ -31,14 +34,6 @@ inline const QString retryKey = QStringLiteral("fakeretrykey0123456789abcdef0123
 inline const QString elevationKey = QStringLiteral("fake-elevation-key-e1");
 inline const QString placesKey = QStringLiteral("fake-places-key-p1");
 
-// Every console line of the test program, for the "no key is ever printed" checks.
-class ConsoleCapture {
-public:
-    static void install();
-    static QStringList lines();
-    static void clear();
-};
-
 // A loopback sample server, a private defaults file, fake keys in the info dictionary
 // pointing every service at the server, an empty URL cache and a fresh elevation state.
 class NetworkTest : public ::testing::Test {
@@ -48,8 +43,8 @@ protected:
 
     // The info dictionary with one more entry (or one removed, with an invalid value).
     void setInfo(const QString& key, const QVariant& value);
-    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
-        return QTest::qWaitFor(condition, milliseconds);
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds = waitCap) {
+        return waitUntil(condition, milliseconds);
     }
     // A port on 127.0.0.1 that nothing listens on.
     static int closedPort();

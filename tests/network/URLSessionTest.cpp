@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <atomic>
 
 #include "NetworkFixture.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -267,6 +268,41 @@ TEST_F(URLSessionTest, TaskOutlivesItsSessionObject) {
     EXPECT_FALSE(result->data->isEmpty());
     // Its thread ends and goes away afterwards.
     EXPECT_TRUE(waitFor([&] { return thread.isNull(); }));
+}
+
+TEST_F(URLSessionTest, AThreadThatEndsAfterItsSessionWithNoEventLoopToFollowIsReclaimed) {
+    // The session goes while its task runs, the task ends and the thread with it, and the
+    // program then ends without the event loop turning again (as a test or a short-lived
+    // command does). The thread must not stay behind with its network objects: the
+    // sanitizer build reports any of it as a leak when this program ends.
+    QThread* thread = nullptr;
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    {
+        std::unique_ptr<URLSession> own = URLSession::makeDefaultSession();
+        thread = own->delegateThread();
+        own->dataTask(URLRequest(weatherURL()),
+                      [finished](std::optional<QByteArray>, std::optional<HTTPURLResponse>,
+                                 std::optional<URLError>) { finished->store(true); });
+    }
+    // Blocks the main thread, so the deferred delete queued for the thread stays queued.
+    ASSERT_TRUE(thread->wait(15000));
+    EXPECT_TRUE(finished->load());
+}
+
+TEST_F(URLSessionTest, AThreadStillWaitingWhenTheProgramEndsIsStoppedAndReclaimed) {
+    // The session goes while the server holds its answer back, and the program ends with
+    // the task still open: its thread is stopped and reclaimed as the application ends,
+    // without a completion.
+    server.setFailure(SampleServices::Endpoint::Weather, SampleServices::Failure::Hang);
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    {
+        std::unique_ptr<URLSession> own = URLSession::makeDefaultSession();
+        own->dataTask(URLRequest(weatherURL(), 60),
+                      [calls](std::optional<QByteArray>, std::optional<HTTPURLResponse>,
+                              std::optional<URLError>) { ++*calls; });
+    }
+    ASSERT_TRUE(waitFor([&] { return !server.requestLog().isEmpty(); }));
+    EXPECT_EQ(calls->load(), 0);
 }
 
 TEST_F(URLSessionTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {

@@ -59,7 +59,7 @@ TEST_F(ForecastMendsTest, AFixAfterTheSavedCityFallbackShowsTheDevicesOwnPlaceNa
     ASSERT_NE(screen, nullptr);
 
     // The provider gives up; the screen shows the saved city under its saved name.
-    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
     EXPECT_EQ(screen->selectedCityName, QString("Cairo"));
     ASSERT_EQ(services.requestLog(Endpoint::Weather).size(), 1);
 
@@ -71,10 +71,10 @@ TEST_F(ForecastMendsTest, AFixAfterTheSavedCityFallbackShowsTheDevicesOwnPlaceNa
             told = true;
         }
     ASSERT_TRUE(told);
-    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
     EXPECT_NEAR(queryOf(services.requestLog(Endpoint::Weather).last()).queryItemValue("lat").toDouble(),
                 24.7136, 1e-3);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto h = header(screen);
         return airQualityShown(screen) && h && h->locationName == QString("Riyadh");
     }));
@@ -97,7 +97,7 @@ TEST_F(ForecastMendsTest, TheSpinnerStaysUnderTheReminderPickerAndUnderASheet) {
     EXPECT_FALSE(screen->indicatorLoader->isHidden());
     EXPECT_EQ(screen->indicatorLoader->superview(), screen->view());
     EXPECT_LT(stackIndex(screen->indicatorLoader), stackIndex(overlay));
-    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
     screen->alarmHelper->cancelAlarmTime();
 
     // A sheet is shown when the next refresh starts: the spinner stays in the screen's view,
@@ -149,7 +149,7 @@ TEST_F(ForecastMendsTest, TheLanguageSwitchesWithTheRebuildAndNotBefore) {
     EXPECT_EQ(L("Forecast unavailable"), QString("Forecast unavailable"));
 
     QPointer<MainViewController> old(screen);
-    ASSERT_TRUE(waitFor([&] { return this->screen() && this->screen() != old.data(); }));
+    ASSERT_TRUE(waitUntil([&] { return this->screen() && this->screen() != old.data(); }));
     MainViewController* rebuilt = this->screen();
     EXPECT_EQ(qApp->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(L("Forecast unavailable"), QString("التوقعات غير متاحة"));
@@ -178,17 +178,17 @@ TEST_F(ForecastMendsTest, ANewReminderTimeIsScheduledFromTheDaysOnScreenNotFromA
     proxy.delayNext("/data/2.5/weather", 1500);
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
 
     // Istanbul is chosen while Riyadh's answer is held; Istanbul's answer is shown.
     screen->citiesCellDidSelectCity(nullptr, city("Istanbul", 41.0082, 28.9784));
-    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
     ASSERT_EQ(header(screen)->locationName, QString("Istanbul"));
     const QStringList shown = reminderTexts();
     ASSERT_FALSE(shown.isEmpty());
 
     // Riyadh's answer lands later: dropped by the screen, though the view model keeps it.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return screen->viewModel->weather.current &&
                screen->viewModel->weather.current->cityName == QString("Riyadh");
     }));
@@ -208,7 +208,7 @@ TEST_F(ForecastMendsTest, AWeatherAnswerThatIsNotJSONShowsTheOneFailureAlert) {
     services.setFailure(Endpoint::Daily, Failure::NotJSON);
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return !presentedAlerts().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
     QTest::qWait(300);
     ASSERT_EQ(presentedAlerts().size(), 1);
     EXPECT_EQ(presentedAlerts().first()->alertTitle(), QString("Forecast unavailable"));

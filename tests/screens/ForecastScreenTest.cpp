@@ -65,7 +65,7 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
     ASSERT_NE(screen, nullptr);
     const QString launchID = screen->weatherRequestID;
 
-    ASSERT_TRUE(waitFor([&] { return screen->webManager->currentLocation().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->webManager->currentLocation().has_value(); }));
     const QString firstID = screen->weatherRequestID;
     EXPECT_NE(firstID, launchID);
     EXPECT_NEAR(screen->webManager->currentLocation()->coordinate().latitude, 24.7136, 1e-3);
@@ -75,13 +75,13 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
     EXPECT_EQ(identifiers(screen), emptyModelRows);
 
     // The pull comes once the first refresh's request is held at the proxy.
-    ASSERT_TRUE(waitFor([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
     screen->refreshControl->beginRefreshing();
     screen->refreshControl->sendActions(ControlEvent::ValueChanged);
     const QString secondID = screen->weatherRequestID;
     EXPECT_NE(secondID, firstID);
 
-    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
     EXPECT_TRUE(screen->indicatorLoader->isHidden());
     EXPECT_FALSE(screen->refreshControl->isRefreshing());
     const std::optional<WeatherCellPresentation> shown = header(screen);
@@ -99,11 +99,11 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
 
     // The first refresh answers now; nothing of it reaches the screen.
     services.setFixedTime(now + 2 * 86400);
-    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
     // The late answer does arrive (the view model keeps the last model it got) ...
     ASSERT_TRUE(screen->presentation.currentCity);
     const qint64 shownDt = screen->presentation.currentCity->dt.value_or(0);
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return screen->viewModel->weather.current &&
                screen->viewModel->weather.current->dt.value_or(0) > shownDt + 86400;
     }));
@@ -122,13 +122,13 @@ TEST_F(ForecastScreenTest, AnAnswerForThePlaceLeftBehindIsDroppedWhenACityIsChos
     proxy.delayNext("/data/2.5/weather", 1500);
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return screen->webManager->currentLocation().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->webManager->currentLocation().has_value(); }));
 
-    ASSERT_TRUE(waitFor([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
     screen->citiesCellDidSelectCity(nullptr, city("Istanbul", 41.0082, 28.9784));
     EXPECT_EQ(screen->selectedCityName, QString("Istanbul"));
-    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
-    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::Weather).size() == 2; }));
     QTest::qWait(1000);
 
     const std::optional<WeatherCellPresentation> shown = header(screen);
@@ -148,7 +148,7 @@ TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
 
-    ASSERT_TRUE(waitFor([&] { return !presentedAlerts().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
     QTest::qWait(1500);
     const QList<AlertController*> alerts = presentedAlerts();
     ASSERT_EQ(alerts.size(), 1);
@@ -169,7 +169,7 @@ TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
 TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAsItWasWithPlainCellsPastTheEmptiedRows) {
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
     const int shownRows = screen->tableView->numberOfRowsInSection(0);
     ASSERT_EQ(shownRows, 9);
 
@@ -178,7 +178,7 @@ TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAsItWasWithPlainCellsPast
     URLSession::shared().removeAllCachedResponses();
     screen->refreshControl->beginRefreshing();
     screen->refreshControl->sendActions(ControlEvent::ValueChanged);
-    ASSERT_TRUE(waitFor([&] { return presentedAlerts().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return presentedAlerts().size() == 1; }));
 
     EXPECT_FALSE(screen->refreshControl->isRefreshing());
     EXPECT_EQ(identifiers(screen), emptyModelRows);
@@ -199,7 +199,7 @@ TEST_F(ForecastScreenTest, AnErrorWithATextIsShownInTheAlert) {
     useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
     MainViewController* screen = launch();
     screen->showForecastError(Error{"NSURLErrorDomain", -1004, "Could not connect to the server."});
-    ASSERT_TRUE(waitFor([&] { return !presentedAlerts().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
     EXPECT_EQ(presentedAlerts()[0]->message(), QString("Could not connect to the server."));
 }
 
@@ -207,12 +207,12 @@ TEST_F(ForecastScreenTest, NoPositionAndNoSavedCityOpensTheSearchWithoutCancel) 
     setInfo("LocationDisabled", true);
     MainViewController* screen = launch();
     ASSERT_TRUE(
-        waitFor([&] { return qobject_cast<SearchViewController*>(screen->presentedViewController()); }));
+        waitUntil([&] { return qobject_cast<SearchViewController*>(screen->presentedViewController()); }));
     auto* search = qobject_cast<SearchViewController*>(screen->presentedViewController());
     EXPECT_FALSE(search->canCancel);
     EXPECT_EQ(search->modalPresentationStyle(), ModalPresentationStyle::FullScreen);
     EXPECT_EQ(search->delegate(), static_cast<SearchViewControllerDelegate*>(screen));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         View* cancel = search->view()->viewWithTag(SearchViewController::cancelTag);
         return cancel && cancel->isHidden();
     }));
@@ -240,7 +240,7 @@ TEST_F(ForecastScreenTest, NoPositionFallsBackToTheLastChosenOrElseTheOldestSave
         setInfo("LocationDisabled", true);
         services.clearRequestLog();
         MainViewController* screen = launch();
-        ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+        ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
         EXPECT_EQ(screen->selectedCityName, c.expectedCity);
         const QStringList weather = services.requestLog(Endpoint::Weather);
         ASSERT_EQ(weather.size(), 1);
@@ -289,7 +289,7 @@ TEST_F(ForecastScreenTest, TheLaunchActivationRefreshesNothingButLaterOnesDo) {
     Application::shared().resignActive();
     Application::shared().becomeActive();
     EXPECT_NE(screen->weatherRequestID, before);
-    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::Weather).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::Weather).size() == 1; }));
 }
 
 TEST_F(ForecastScreenTest, APullWithoutAPositionRefreshesNothingButReloadsTheBanner) {
@@ -319,7 +319,7 @@ TEST_F(ForecastScreenTest, ASearchedPlaceIsSavedFirstRememberedAndShown) {
     EXPECT_EQ(stored[0].toMap().value("lon").toDouble(), 28.9784);
     EXPECT_EQ(UserDefaults::standard().dictionary("LastChoosenCity"), city("Istanbul", 41.0082, 28.9784));
     EXPECT_EQ(screen->selectedCityName, QString("Istanbul"));
-    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
     EXPECT_EQ(header(screen)->locationName, QString("Istanbul"));
 }
 
@@ -337,14 +337,14 @@ TEST_F(ForecastScreenTest, APlacemarkWithoutAPositionIsSavedAtZeroAndRefreshesNo
 TEST_F(ForecastScreenTest, CurrentPlaceClearsTheChosenNameAndAsksForANewFix) {
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
     screen->citiesCellDidSelectCity(nullptr, city("Cairo", 30.0444, 31.2357));
-    ASSERT_TRUE(waitFor([&] { return header(screen) && header(screen)->locationName == QString("Cairo"); }));
+    ASSERT_TRUE(waitUntil([&] { return header(screen) && header(screen)->locationName == QString("Cairo"); }));
 
     screen->citiesCellDidSelectCurrentPlace(nullptr);
     EXPECT_EQ(screen->selectedCityName, QString());
     // The new fix refreshes for the device's position again (its answer may come from the URL cache).
-    ASSERT_TRUE(waitFor([&] { return header(screen) && header(screen)->locationName == QString("Riyadh"); }));
+    ASSERT_TRUE(waitUntil([&] { return header(screen) && header(screen)->locationName == QString("Riyadh"); }));
 }
 
 // A reload that brings the rows' records again leaves their cells as they are: the same

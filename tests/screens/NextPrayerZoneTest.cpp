@@ -41,7 +41,7 @@ TEST_F(NextPrayerZoneTest, TheHeaderNamesTheNextPrayerOfRiyadhWhateverTheDevices
         MainViewController* screen = launch();
         ASSERT_NE(screen, nullptr);
         screen->presentation.now = [moment] { return Date{double(moment)}; };
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitUntil([&] {
             const auto h = header(screen);
             return h && h->nextPrayer.has_value();
         }));

@@ -19,7 +19,7 @@ TEST_P(ScreenRenderTest, TheFirstRefreshPaintsTheRowsOnTheNightSky) {
     Localization::reload();
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
     uitest::flushLayout(5);
 
     const bool arabic = language == "ar";

@@ -27,6 +27,8 @@
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/Window.h"
 #include "SampleServices.h"
+#include "TestHelpers.h"
+#include "Waits.h"
 #include "Screens/Forecast/MainStoryboard.h"
 #include "Screens/Forecast/MainViewController.h"
 
@@ -40,13 +42,6 @@ inline QString fixture(const QString& name) {
     return QStringLiteral(KESTROVA_FIXTURES_DIR "/screens/") + name;
 }
 
-inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
-    return QTest::qWaitFor(condition, milliseconds);
-}
-
-// The query values of a request target as the server received it ("/path?a=1&b=2").
-inline QUrlQuery queryOf(const QString& target) { return QUrlQuery(target.section(QLatin1Char('?'), 1)); }
-
 // The whole application against the in-process sample services: private defaults, an info
 // dictionary pointing every service at 127.0.0.1, a fresh URL cache, the launch as the
 // entry point does it.
@@ -55,13 +50,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(services.start());
-        const QString base = services.baseURL();
-        info = {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.kestrova.weather")},
+        info = serviceAddresses(services.baseURL());
+        info.insert({{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.kestrova.weather")},
                 {QStringLiteral("PrayerFirstBundleIdentifier"), QStringLiteral("com.kestrova.prayer")},
-                {QStringLiteral("WeatherBaseURL"), base},
-                {QStringLiteral("PrayerBaseURL"), base},
-                {QStringLiteral("PlacesBaseURL"), base},
-                {QStringLiteral("ElevationBaseURL"), base},
                 {QStringLiteral("WeatherID"), testWeatherKey},
                 {QStringLiteral("WeatherID2"), testWeatherKey},
                 {QStringLiteral("WeatherID3"), testWeatherKey},
@@ -70,7 +61,7 @@ protected:
                 {QStringLiteral("ElevationKey"), testPlacesKey},
                 {QStringLiteral("AdMobIDBanner"), QStringLiteral("ca-app-pub-test/banner")},
                 {QStringLiteral("AnalyticsKey"), QStringLiteral("analytics-test")},
-                {QStringLiteral("SampleData"), true}};
+                {QStringLiteral("SampleData"), true}});
         Bundle::setInfoDictionaryForTesting(&info);
         UserDefaults::setStandardPathForTesting(dir.filePath(QStringLiteral("defaults.plist")));
         LocationPlatform::resetForTesting();
@@ -90,7 +81,7 @@ protected:
             appDelegate.reset();
         }
         // Answers still on their way reach no screen.
-        QTest::qWait(50);
+        (void)drainSession(URLSession::shared());
         services.stop();
         LocationPlatform::resetForTesting();
         Application::shared().resetForTesting();
@@ -98,7 +89,7 @@ protected:
         UserDefaults::setStandardPathForTesting(QString());
         Bundle::setInfoDictionaryForTesting(nullptr);
         Localization::reload();
-        QTest::qWait(1);
+        drainMainQueue();
     }
 
     void setInfo(const QString& key, const QVariant& value) {
@@ -116,10 +107,6 @@ protected:
         LocationPlatform::setSourceFactoryForTesting([behaviour, fixes](QObject* parent) {
             return new SimulatedPositionSource(behaviour, fixes, parent);
         });
-    }
-
-    static QGeoPositionInfo fixAt(double latitude, double longitude) {
-        return QGeoPositionInfo(QGeoCoordinate(latitude, longitude), QDateTime::currentDateTimeUtc());
     }
 
     // Starts the application as the entry point does and returns the forecast screen.

@@ -73,7 +73,7 @@ protected:
 TEST_F(SearchScreenTest, TypedReservedCharactersStayInsideTheInputValue) {
     SearchViewController* screen = present(true);
     search(screen, "Al&Ain#x=1");
-    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::PlacesAutocomplete).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::PlacesAutocomplete).size() == 1; }));
     const QString target = services.requestLog(Endpoint::PlacesAutocomplete).first();
     EXPECT_TRUE(target.startsWith("/maps/api/place/autocomplete/json?input="));
     const QUrlQuery query = queryOf(target);
@@ -110,7 +110,7 @@ TEST_F(SearchScreenTest, TheSearchButtonAsksOnlyFromThreeCharactersOn) {
         screen->filteredItems = {JSON::parse(R"({"description":"Earlier","place_id":"x"})")};
         search(screen, c.text);
         if (c.requests)
-            ASSERT_TRUE(waitFor([&] {
+            ASSERT_TRUE(waitUntil([&] {
                 return screen->filteredItems.size() == 1 &&
                        screen->filteredItems[0]["description"].stringValue() != QString("Earlier");
             }));
@@ -134,7 +134,7 @@ TEST_F(SearchScreenTest, EightTypedCharactersSearchByThemselvesOnceWhileNothingI
     QTest::qWait(200);
     EXPECT_TRUE(services.requestLog(Endpoint::PlacesAutocomplete).isEmpty());
     QTest::keyClicks(field, "S");  // the eighth character
-    ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->filteredItems.isEmpty(); }));
     EXPECT_EQ(decoded(queryOf(services.requestLog(Endpoint::PlacesAutocomplete).first()), "input"),
               QString("Riyadh S"));
     // The loader is not shown for a search that starts by itself.
@@ -161,7 +161,7 @@ TEST_F(SearchScreenTest, AnAnswerWithoutPredictionsEmptiesTheListAndShowsTheHint
         screen->filteredItems = {JSON::parse(R"({"description":"Earlier","place_id":"x"})")};
         screen->tableView->reloadData();
         search(screen, "Riyadh");
-        ASSERT_TRUE(waitFor([&] { return screen->indicatorLoader->isHidden(); }));
+        ASSERT_TRUE(waitUntil([&] { return screen->indicatorLoader->isHidden(); }));
         EXPECT_EQ(screen->filteredItems.isEmpty(), c.emptied);
         EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), screen->filteredItems.size());
         EXPECT_EQ(screen->seachForCityLbl->isHidden(), !c.emptied);
@@ -178,7 +178,7 @@ TEST_F(SearchScreenTest, SuggestionsAreRightAlignedInArabic) {
         Localization::reload();
         SearchViewController* screen = present(true);
         search(screen, QString(language) == "ar" ? QString("الرياض") : QString("Riyadh"));
-        ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !screen->filteredItems.isEmpty(); }));
         TableViewCell* cell = screen->cellForRowAt(screen->tableView, IndexPath::forRow(0));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->reuseIdentifier(), QString("Cell"));
@@ -202,7 +202,7 @@ TEST_F(SearchScreenTest, TheCancelControlShowsOnlyWhenCancelIsAllowed) {
         EXPECT_EQ(window->focusWidget(), screen->searchController->searchTextField());
         if (canCancel) {
             screen->cancel();
-            ASSERT_TRUE(waitFor([&] { return host->presentedViewController() == nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return host->presentedViewController() == nullptr; }));
         } else {
             host->dismissViewController(false);
             flushLayout();
@@ -214,17 +214,17 @@ TEST_F(SearchScreenTest, AChosenSuggestionGoesToTheDelegateAndClosesTheScreen) {
     SearchViewController* screen = present(false);
     QPointer<SearchViewController> alive(screen);
     search(screen, "Istanbul");
-    ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->filteredItems.isEmpty(); }));
     const QString placeID = screen->filteredItems[0]["place_id"].stringValue().value_or(QString());
     screen->didSelectRowAt(screen->tableView, IndexPath::forRow(0));
-    ASSERT_TRUE(waitFor([&] { return !recorder.chosen.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.chosen.isEmpty(); }));
     EXPECT_EQ(recorder.chosen[0].name, QString("Istanbul"));
     EXPECT_NEAR(recorder.chosen[0].latitude, 41.0082, 1e-3);
     EXPECT_NEAR(recorder.chosen[0].longitude, 28.9784, 1e-3);
     const QUrlQuery details = queryOf(services.requestLog(Endpoint::PlacesDetails).first());
     EXPECT_EQ(decoded(details, "place_id"), placeID);
     EXPECT_EQ(decoded(details, "fields"), QString("geometry,name"));
-    ASSERT_TRUE(waitFor([&] { return host->presentedViewController() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return host->presentedViewController() == nullptr; }));
 }
 
 TEST_F(SearchScreenTest, AFailedDetailsAnswerShowsTheFixedAlertAndKeepsTheScreen) {
@@ -236,10 +236,10 @@ TEST_F(SearchScreenTest, AFailedDetailsAnswerShowsTheFixedAlertAndKeepsTheScreen
         services.setFailure(Endpoint::PlacesDetails, c.failure);
         SearchViewController* screen = present(false);
         search(screen, "Riyadh");
-        ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !screen->filteredItems.isEmpty(); }));
         screen->didSelectRowAt(screen->tableView, IndexPath::forRow(0));
         ASSERT_TRUE(
-            waitFor([&] { return qobject_cast<AlertController*>(screen->presentedViewController()); }));
+            waitUntil([&] { return qobject_cast<AlertController*>(screen->presentedViewController()); }));
         auto* alert = qobject_cast<AlertController*>(screen->presentedViewController());
         EXPECT_EQ(alert->alertTitle(), QString("Cant fetch location data"));
         EXPECT_EQ(alert->message(), QString("Please choose another location"));
@@ -249,7 +249,7 @@ TEST_F(SearchScreenTest, AFailedDetailsAnswerShowsTheFixedAlertAndKeepsTheScreen
         EXPECT_TRUE(recorder.chosen.isEmpty());
         EXPECT_EQ(host->presentedViewController(), screen);
         alert->performAction(alert->actions()[0]);
-        ASSERT_TRUE(waitFor([&] { return screen->presentedViewController() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() == nullptr; }));
         EXPECT_EQ(host->presentedViewController(), screen);
         host->dismissViewController(false);
         flushLayout();
@@ -260,7 +260,7 @@ TEST_F(SearchScreenTest, ADetailsAnswerWithoutAPlaceIsAFailureToo) {
     SearchViewController* screen = present(false);
     screen->filteredItems = {JSON::parse(R"({"description":"Gone","place_id":"ChIJ-no-such-place"})")};
     screen->didSelectRowAt(screen->tableView, IndexPath::forRow(0));
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlertController*>(screen->presentedViewController()); }));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<AlertController*>(screen->presentedViewController()); }));
     EXPECT_EQ(qobject_cast<AlertController*>(screen->presentedViewController())->alertTitle(),
               QString("Cant fetch location data"));
     EXPECT_TRUE(recorder.chosen.isEmpty());
@@ -276,14 +276,14 @@ TEST_F(SearchScreenTest, AnAnswerForAClosedScreenGoesNowhere) {
     QPointer<SearchViewController> screen = present(true);
     search(screen, "Cairo");
     host->dismissViewController(false);
-    ASSERT_TRUE(waitFor([&] { return screen.isNull(); }));
-    ASSERT_TRUE(waitFor([&] { return services.requestLog(Endpoint::PlacesAutocomplete).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return screen.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return services.requestLog(Endpoint::PlacesAutocomplete).size() == 1; }));
     QTest::qWait(300);
     EXPECT_TRUE(recorder.chosen.isEmpty());
     // A new screen searches as before.
     SearchViewController* next = present(true);
     search(next, "Cairo");
-    ASSERT_TRUE(waitFor([&] { return !next->filteredItems.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !next->filteredItems.isEmpty(); }));
 }
 
 TEST_F(SearchScreenTest, TheArabicScreenListsRightAlignedSuggestionsOverTheSky) {
@@ -292,7 +292,7 @@ TEST_F(SearchScreenTest, TheArabicScreenListsRightAlignedSuggestionsOverTheSky) 
     SearchViewController* screen = present(true);
     // Typed in Arabic, answered in Arabic.
     search(screen, QString::fromUtf8("القاهرة"));
-    ASSERT_TRUE(waitFor([&] { return !screen->filteredItems.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->filteredItems.isEmpty(); }));
     flushLayout(5);
     EXPECT_EQ(screen->filteredItems.first()["description"].stringValue(), QString::fromUtf8("القاهرة، مصر"));
     EXPECT_TRUE(screen->seachForCityLbl->isHidden());

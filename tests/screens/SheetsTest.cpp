@@ -40,7 +40,7 @@ protected:
         for (AlertAction* action : sheet->actions())
             if (action->title() == title) sheet->performAction(action);
         QPointer<MainViewController> old(screen);
-        EXPECT_TRUE(waitFor([&] { return this->screen() && this->screen() != old.data(); }));
+        EXPECT_TRUE(waitUntil([&] { return this->screen() && this->screen() != old.data(); }));
         return this->screen();
     }
 };
@@ -69,7 +69,7 @@ TEST_F(SheetsTest, LanguageChoicesStoreOrClearTheOverrideAndRebuildTheScreen) {
     EXPECT_EQ(topAlert()->actions().last()->style(), AlertActionStyle::Cancel);
     EXPECT_EQ(topAlert()->popoverPresentationController()->sourceView, screen->languageButton.data());
     topAlert()->performAction(topAlert()->actions().last());
-    ASSERT_TRUE(waitFor([&] { return topAlert() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return topAlert() == nullptr; }));
     EXPECT_EQ(this->screen(), screen);
     EXPECT_FALSE(UserDefaults::standard().object("AppleLanguages").isValid());
 
@@ -128,7 +128,7 @@ TEST_F(SheetsTest, TheMethodSheetStoresTheServiceNumberOfThePickedMethod) {
         EXPECT_EQ(sheet->popoverPresentationController()->sourceView, screen->alarmButton.data());
         const int loads = screen->adHelper->bannerView->loadCount();
         sheet->performAction(sheet->actions()[c.position]);
-        ASSERT_TRUE(waitFor([&] { return topAlert() == nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return topAlert() == nullptr; }));
         EXPECT_EQ(UserDefaults::standard().storedInteger("PrayerMethod"), c.stored);
         // No position: nothing is refreshed, the banner is reloaded.
         EXPECT_EQ(screen->adHelper->bannerView->loadCount(), loads + 1);
@@ -142,13 +142,13 @@ TEST_F(SheetsTest, AMethodPickedWithAPositionRefreshesWithIt) {
     screen->webManager->setCurrentLocation(CLLocation(24.7136, 46.6753));
     screen->showPrayerMethodPicker();
     topAlert()->performAction(topAlert()->actions()[5]);
-    ASSERT_TRUE(waitFor([&] { return !services.requestLog(Endpoint::Prayer).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !services.requestLog(Endpoint::Prayer).isEmpty(); }));
     EXPECT_EQ(queryOf(services.requestLog(Endpoint::Prayer).first()).queryItemValue("method"), QString("7"));
 
     // Cancel changes nothing.
     screen->showPrayerMethodPicker();
     topAlert()->performAction(topAlert()->actions().last());
-    ASSERT_TRUE(waitFor([&] { return topAlert() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return topAlert() == nullptr; }));
     EXPECT_EQ(UserDefaults::standard().storedInteger("PrayerMethod"), 7);
     // An action that is not one of the sheet's changes nothing either.
     AlertAction stranger("Other", AlertActionStyle::Default);
@@ -185,7 +185,7 @@ TEST_F(SheetsTest, StripTapsFollowTheStripKindAndTheLayout) {
         EXPECT_EQ(topAlert() != nullptr, c.opensSheet);
         if (topAlert()) {
             topAlert()->performAction(topAlert()->actions().last());
-            ASSERT_TRUE(waitFor([&] { return topAlert() == nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return topAlert() == nullptr; }));
         }
     }
 }
@@ -240,11 +240,11 @@ TEST_F(SheetsTest, TheNextPrayerTapScrollsOnlyToAPrayerRowThatExists) {
 TEST_F(SheetsTest, WithAPrayerRowTheNextPrayerTapScrollsItTowardsTheMiddle) {
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
-    ASSERT_TRUE(waitFor([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
     ASSERT_EQ(screen->presentation.prayerIndex, 4);
     screen->weatherCellDidTapNextPrayer(nullptr);
     EXPECT_GT(screen->tableView->targetContentOffset().y(), 0.0);
-    ASSERT_TRUE(waitFor([&] { return screen->tableView->contentOffset().y() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->tableView->contentOffset().y() > 0; }));
 }
 
 TEST_F(SheetsTest, ACustomPresentationGetsTheSheetController) {

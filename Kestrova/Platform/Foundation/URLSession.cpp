@@ -114,9 +114,33 @@ QUrl cacheKey(const QUrl& url) {
 
 constexpr auto storedAtAttribute = QNetworkRequest::User;
 
+class SessionThread;
+
+// Threads whose session object is gone while tasks were still running. Each deletes itself
+// once its tasks end; whatever is still here when the application ends is stopped and
+// reclaimed then, so no thread and none of its network objects outlive Qt.
+QMutex orphanMutex;
+QSet<SessionThread*> orphans;  // guarded by orphanMutex
+
+void reclaimOrphans();
+
 class SessionThread : public QThread {
 public:
     explicit SessionThread(QString cacheDir) : cacheDirectory(std::move(cacheDir)) {}
+    ~SessionThread() override {
+        QMutexLocker lock(&orphanMutex);
+        orphans.remove(this);
+    }
+
+    void becomeOrphan() {
+        QMutexLocker lock(&orphanMutex);
+        static const bool routineAdded = [] {
+            qAddPostRoutine(reclaimOrphans);
+            return true;
+        }();
+        (void)routineAdded;
+        orphans.insert(this);
+    }
 
     QString cacheDirectory;
     QSemaphore ready;
@@ -154,6 +178,19 @@ protected:
         cache = nullptr;
     }
 };
+
+void reclaimOrphans() {
+    QSet<SessionThread*> left;
+    {
+        QMutexLocker lock(&orphanMutex);
+        left = orphans;
+    }
+    for (SessionThread* t : std::as_const(left)) {
+        t->quit();
+        t->wait();
+        delete t;  // also drops a deferred delete still queued for it
+    }
+}
 
 }  // namespace
 
@@ -196,7 +233,9 @@ URLSession::URLSession(const QString& cacheDirectory) : d(std::make_unique<Impl>
 URLSession::~URLSession() {
     SessionThread* t = d->thread;
     // Tasks already started still complete, as the platform's tasks outlive their session;
-    // the thread then ends and deletes itself from the thread that made it.
+    // the thread then ends and deletes itself from the thread that made it, or at the
+    // application's end when that comes first.
+    t->becomeOrphan();
     QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
     QMetaObject::invokeMethod(
         t->context,

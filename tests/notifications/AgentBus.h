@@ -18,28 +18,7 @@
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/NotificationRequest.h"
 #include "Platform/Notifications/ReminderStore.h"
-
-class FakeNotificationService : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QStringList summaries, bodies;
-
-public slots:
-    QStringList GetCapabilities() { return {"body"}; }
-    uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout) {
-        Q_UNUSED(appName);
-        Q_UNUSED(replacesId);
-        Q_UNUSED(icon);
-        Q_UNUSED(actions);
-        Q_UNUSED(hints);
-        Q_UNUSED(timeout);
-        summaries << summary;
-        bodies << body;
-        return uint(bodies.size());
-    }
-};
+#include "PrivateBus.h"
 
 class AgentBus : public ::testing::Test {
 protected:
@@ -47,13 +26,12 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        daemon.setProgram("dbus-daemon");
-        daemon.setArguments({"--session", "--nofork", "--print-address"});
-        daemon.start();
-        if (!daemon.waitForStarted(5000)) GTEST_SKIP() << "dbus-daemon is not installed";
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        const std::optional<QString> started = startPrivateBus(daemon);
+        if (!started) GTEST_SKIP() << "dbus-daemon is not installed";
+        address = *started;
         ASSERT_FALSE(address.isEmpty());
+        // The agent's texts go out as plain text.
+        fake.capabilities = {"body"};
         client =
             std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "agent-test-client"));
         ASSERT_TRUE(client->isConnected());

@@ -1,8 +1,12 @@
-#include "LegacyTestSupport.h"
+#include "ConsoleCapture.h"
+
+#include <QMutex>
+#include <QtGlobal>
 
 namespace kestrova::testing {
 
 namespace {
+
 QMutex consoleMutex;
 QStringList consoleLines;
 bool installed = false;
@@ -13,20 +17,22 @@ void capture(QtMsgType, const QMessageLogContext&, const QString& message) {
     // A long run must not grow without bound.
     if (consoleLines.size() > 50000) consoleLines.remove(0, 25000);
 }
+
 }  // namespace
 
-void LegacyConsole::install() {
+void ConsoleCapture::install() {
+    QMutexLocker lock(&consoleMutex);
     if (installed) return;
     installed = true;
     qInstallMessageHandler(capture);
 }
 
-QStringList LegacyConsole::lines() {
+QStringList ConsoleCapture::lines() {
     QMutexLocker lock(&consoleMutex);
     return consoleLines;
 }
 
-void LegacyConsole::clear() {
+void ConsoleCapture::clear() {
     QMutexLocker lock(&consoleMutex);
     consoleLines.clear();
 }

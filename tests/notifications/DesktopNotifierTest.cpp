@@ -11,49 +11,18 @@
 #include <QTest>
 
 #include "Platform/Notifications/DesktopNotifier.h"
+#include "PrivateBus.h"
 
 using namespace kestrova;
-
-class FakeNotificationService : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    QString summary, body;
-    QStringList actions;
-    QVariantMap hints;
-    int calls = 0;
-    QStringList capabilities{"body", "body-markup", "actions"};
-
-public slots:
-    QStringList GetCapabilities() { return capabilities; }
-
-    uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summaryText,
-                const QString& bodyText, const QStringList& actionList, const QVariantMap& hintMap,
-                int timeout) {
-        Q_UNUSED(appName);
-        Q_UNUSED(replacesId);
-        Q_UNUSED(icon);
-        Q_UNUSED(timeout);
-        ++calls;
-        summary = summaryText;
-        body = bodyText;
-        actions = actionList;
-        hints = hintMap;
-        return 7;
-    }
-};
 
 namespace {
 
 class DesktopNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        daemon.setProgram("dbus-daemon");
-        daemon.setArguments({"--session", "--nofork", "--print-address"});
-        daemon.start();
-        if (!daemon.waitForStarted(5000)) GTEST_SKIP() << "dbus-daemon is not installed";
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        const std::optional<QString> started = startPrivateBus(daemon);
+        if (!started) GTEST_SKIP() << "dbus-daemon is not installed";
+        address = *started;
         ASSERT_FALSE(address.isEmpty());
     }
     void TearDown() override {
@@ -208,4 +177,3 @@ TEST(DesktopNotifierNoBus, AnUnconnectedBusOnlyLogs) {
 
 }  // namespace
 
-#include "DesktopNotifierTest.moc"

@@ -45,6 +45,16 @@ protected:
         made.reset();
         LocationTest::TearDown();
     }
+    // Permission granted, updates started on a source that reports only what the test
+    // emits; nullptr unless exactly one source started.
+    SimulatedPositionSource* startSilentSource() {
+        useSource(Behaviour::NeverAnswer);
+        manager().requestWhenInUseAuthorization();
+        if (!waitUntil([&] { return manager().authorizationStatus() == CLAuthorizationStatus::AuthorizedWhenInUse; }))
+            return nullptr;
+        manager().startUpdatingLocation();
+        return startedSources().size() == 1 ? startedSources().first() : nullptr;
+    }
 
     RecordingManagerDelegate recorder;
     std::unique_ptr<CLLocationManager> made;
@@ -55,7 +65,7 @@ TEST_F(LocationManagerTest, ANewManagerReportsItsStatusOnceThenEachChange) {
     CLLocationManager manager;
     RecordingManagerDelegate delegate;
     manager.setDelegate(&delegate);
-    QTest::qWait(30);
+    drainMainQueue();
     EXPECT_EQ(delegate.statuses, QList<CLAuthorizationStatus>{CLAuthorizationStatus::NotDetermined});
 
     manager.requestWhenInUseAuthorization();
@@ -88,12 +98,8 @@ TEST_F(LocationManagerTest, StartWithoutPermissionFailsAsDenied) {
 }
 
 TEST_F(LocationManagerTest, RepeatedSourceErrorsGiveOneFailureUntilTheNextFix) {
-    useSource(Behaviour::NeverAnswer);
-    manager().requestWhenInUseAuthorization();
-    QTest::qWait(10);
-    manager().startUpdatingLocation();
-    ASSERT_EQ(startedSources().size(), 1);
-    SimulatedPositionSource* source = startedSources().first();
+    SimulatedPositionSource* source = startSilentSource();
+    ASSERT_NE(source, nullptr);
 
     emit source->errorOccurred(QGeoPositionInfoSource::UpdateTimeoutError);
     emit source->errorOccurred(QGeoPositionInfoSource::UpdateTimeoutError);
@@ -110,12 +116,8 @@ TEST_F(LocationManagerTest, RepeatedSourceErrorsGiveOneFailureUntilTheNextFix) {
 }
 
 TEST_F(LocationManagerTest, FixesOfOneTurnArriveAsOneListAndNoneAfterStop) {
-    useSource(Behaviour::NeverAnswer);
-    manager().requestWhenInUseAuthorization();
-    QTest::qWait(10);
-    manager().startUpdatingLocation();
-    ASSERT_EQ(startedSources().size(), 1);
-    SimulatedPositionSource* source = startedSources().first();
+    SimulatedPositionSource* source = startSilentSource();
+    ASSERT_NE(source, nullptr);
 
     emit source->positionUpdated(fixAt(1, 1));
     emit source->positionUpdated(QGeoPositionInfo());  // invalid: skipped
@@ -130,7 +132,7 @@ TEST_F(LocationManagerTest, FixesOfOneTurnArriveAsOneListAndNoneAfterStop) {
     emit source->positionUpdated(fixAt(5, 5));
     manager().stopUpdatingLocation();
     EXPECT_EQ(runningSources(), 0);
-    QTest::qWait(60);
+    drainMainQueue();
     EXPECT_EQ(recorder.deliveries.size(), 1) << "a fix queued before the stop is dropped";
 }
 
@@ -139,7 +141,7 @@ TEST_F(LocationManagerTest, ClearedDelegateHearsNothingOfQueuedReports) {
     manager().requestWhenInUseAuthorization();
     manager().startUpdatingLocation();
     manager().setDelegate(nullptr);
-    QTest::qWait(60);
+    drainMainQueue();
     EXPECT_TRUE(recorder.statuses.isEmpty());
     EXPECT_TRUE(recorder.deliveries.isEmpty());
 }
@@ -180,7 +182,7 @@ TEST_F(LocationManagerTest, WithoutACompassNoHeadingIsEverDelivered) {
     ASSERT_TRUE(QSensor::sensorsForType(QCompass::sensorType).isEmpty()) << "this machine has a compass";
     EXPECT_FALSE(CLLocationManager::headingAvailable());
     manager().startUpdatingHeading();
-    QTest::qWait(30);
+    drainMainQueue();
     EXPECT_TRUE(recorder.headings.isEmpty());
     manager().stopUpdatingHeading();
 }

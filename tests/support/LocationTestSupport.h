@@ -8,31 +8,47 @@
 #include <QTest>
 #include <QThread>
 #include <QVariantMap>
+#include <functional>
+
+#include "Waits.h"
 
 #include "Core/WebManager.h"
+#include "Legacy/WXCondition.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Location/LocationPlatform.h"
 #include "Platform/Location/SimulatedPositionSource.h"
+#include "TestHelpers.h"
 
 namespace kestrova::testing {
 
-inline QGeoPositionInfo fixAt(double latitude, double longitude, double accuracy = -1) {
-    QGeoPositionInfo info(QGeoCoordinate(latitude, longitude), QDateTime::currentDateTimeUtc());
-    if (accuracy >= 0) info.setAttribute(QGeoPositionInfo::HorizontalAccuracy, accuracy);
-    return info;
-}
-
-// Records the provider's callbacks in order, and whether each came on the main thread.
+// Records the provider's callbacks in order (and whether each came on the main thread)
+// with the records they carried.
 class RecordingWebManagerDelegate : public QObject, public WebManagerDelegate {
 public:
     QStringList calls;
     bool allOnMainThread = true;
+    std::shared_ptr<WXCondition> current;
+    QList<std::shared_ptr<WXCondition>> hourly;
+    QList<std::shared_ptr<WXCondition>> daily;
+    std::shared_ptr<WXCondition> oneCall;
 
-    void updateWConditionWithNewCondition(const std::shared_ptr<WXCondition>&) override { note("W"); }
-    void updateHConditionWithNewCondition(const QVariantList&) override { note("H"); }
-    void updateDConditionWithNewCondition(const QVariantList&) override { note("D"); }
-    void updateOneCallWeather(const std::shared_ptr<WXCondition>&) override { note("OneCall"); }
+    void updateWConditionWithNewCondition(const std::shared_ptr<WXCondition>& c) override {
+        note("W");
+        current = c;
+    }
+    void updateHConditionWithNewCondition(const QVariantList& list) override {
+        note("H");
+        hourly = WXCondition::fromVariantList(list);
+    }
+    void updateDConditionWithNewCondition(const QVariantList& list) override {
+        note("D");
+        daily = WXCondition::fromVariantList(list);
+    }
+    void updateOneCallWeather(const std::shared_ptr<WXCondition>& c) override {
+        note("OneCall");
+        oneCall = c;
+    }
     void locationNotAvailable() override { note("locationNotAvailable"); }
     void locationUpdated() override { note("locationUpdated"); }
 
@@ -58,7 +74,7 @@ public:
         Bundle::setInfoDictionaryForTesting(nullptr);
         UserDefaults::setStandardPathForTesting(QString());
         // Reports still queued for managers of this test go nowhere.
-        QTest::qWait(1);
+        drainMainQueue();
     }
     void setInfo(const QVariantMap& map) {
         info = map;
@@ -86,12 +102,11 @@ public:
             if (s && s->isRunning()) ++running;
         return running;
     }
-    // Lets queued reports arrive: until the condition holds (or the time is up), then a
-    // little longer so that a report that should not come has its chance.
-    template <class Condition>
-    static void settle(Condition condition, int timeoutMs = 2000) {
-        (void)QTest::qWaitFor(condition, timeoutMs);
-        QTest::qWait(60);
+    // Lets queued reports arrive: until the condition holds (or the cap is reached), then
+    // until what they queued has run, so that a report that should not come would be seen.
+    static void settle(const std::function<bool()>& condition, int timeoutMs = waitCap) {
+        (void)waitUntil(condition, timeoutMs);
+        drainMainQueue();
     }
 
     QTemporaryDir dir;
@@ -100,11 +115,3 @@ public:
 };
 
 }  // namespace kestrova::testing
-
-QT_BEGIN_NAMESPACE
-// Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
-QT_END_NAMESPACE

@@ -354,7 +354,7 @@ TEST_F(ForecastScreenTest, AReloadOfUnchangedRowsLeavesTheirCellsAsTheyAre) {
     useNMEA();
     MainViewController* screen = launch();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(waitFor([&] { return airQualityShown(screen); }));
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
     TableView* table = screen->tableView;
     // Tall enough that every row has a cell.
     window()->resize(Window::defaultWidth, int(table->contentSize().height()) + 200);

@@ -10,7 +10,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
-#include "Core/ProductVariant.h"
+#include "Config/ProductVariant.h"
 #include "Data/MainViewModel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"

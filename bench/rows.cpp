@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "Core/ProductVariant.h"
+#include "Config/ProductVariant.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Screens/Reminders/AlarmHelper.h"
 #include "Screens/Forecast/MainViewControllerPresentation.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StackView.h"

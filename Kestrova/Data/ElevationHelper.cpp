@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <cmath>
 
-#include "Data/WeatherService.h"
+#include "Data/ServiceURLs.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/JSON.h"
@@ -77,8 +77,8 @@ void ElevationHelper::fetchElevation(const CLLocation& location) {
     const CLLocationCoordinate2D c = location.coordinate();
     // The key is encoded so that whatever the configuration holds stays one query value.
     const QString text = base + QStringLiteral("/maps/api/elevation/json?locations=") +
-                         WeatherService::coordinateText(c.latitude) + QLatin1Char(',') +
-                         WeatherService::coordinateText(c.longitude) + QStringLiteral("&key=") +
+                         ServiceURLs::coordinateText(c.latitude) + QLatin1Char(',') +
+                         ServiceURLs::coordinateText(c.longitude) + QStringLiteral("&key=") +
                          QString::fromLatin1(QUrl::toPercentEncoding(key));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) return;

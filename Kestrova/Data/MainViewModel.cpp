@@ -3,15 +3,15 @@
 #include <QDebug>
 #include <QPointer>
 
-#include "Core/ConfigVars.h"
-#include "Core/ProductVariant.h"
+#include "Config/ConfigVars.h"
+#include "Config/ProductVariant.h"
 #include "Data/CurrentWeather.h"
 #include "Data/DailyWeather.h"
 #include "Data/ElevationHelper.h"
 #include "Data/HourlyWeather.h"
 #include "Data/PlaceTimeZone.h"
 #include "Data/WeatherKitHelper.h"
-#include "Data/WeatherService.h"
+#include "Data/ServiceURLs.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Weather/WeatherService.h"
@@ -31,7 +31,7 @@ struct MainViewModel::Refresh {
 MainViewModel::MainViewModel(QObject* parent) : QObject(parent) {}
 
 QString MainViewModel::retryKeyPart() {
-    return WeatherService::retryKeyPart(
+    return ServiceURLs::retryKeyPart(
         Bundle::main().stringForInfoDictionaryKey(QStringLiteral("WeatherRetryKey")));
 }
 
@@ -61,7 +61,7 @@ void MainViewModel::runChain(
     const CLLocation& L = refresh->location;
     const NetworkSettings& S = refresh->settings;
     net.request(
-        QString::fromLatin1(WeatherService::weatherEndpoint), L, keyPart, S,
+        QString::fromLatin1(ServiceURLs::weatherEndpoint), L, keyPart, S,
         [refresh, keyPart, done](bool, std::optional<Error> error, std::optional<JSON> json) {
             if (!json) {
                 done(false, std::move(error), std::nullopt);
@@ -72,7 +72,7 @@ void MainViewModel::runChain(
             // Only an offset the answer really carries names the place's zone.
             const std::optional<qint64> weatherOffset = (*json)["timezone"].int64Value();
             refresh->webManager.request(
-                QString::fromLatin1(WeatherService::forecastEndpoint), refresh->location, keyPart,
+                QString::fromLatin1(ServiceURLs::forecastEndpoint), refresh->location, keyPart,
                 refresh->settings,
                 [refresh, keyPart, done, model, weatherOffset](bool, std::optional<Error> error,
                                                                std::optional<JSON> json) {
@@ -88,7 +88,7 @@ void MainViewModel::runChain(
                         return;
                     }
                     refresh->webManager.request(
-                        QString::fromLatin1(WeatherService::dailyEndpoint), refresh->location, keyPart,
+                        QString::fromLatin1(ServiceURLs::dailyEndpoint), refresh->location, keyPart,
                         refresh->settings,
                         [refresh, done, model, offset, weatherOffset](bool, std::optional<Error> error,
                                                                       std::optional<JSON> json) {

@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <cmath>
 
-#include "Core/ConfigVars.h"
-#include "Data/WeatherService.h"
+#include "Config/ConfigVars.h"
+#include "Data/ServiceURLs.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -37,7 +37,7 @@ NetworkSettings NetworkSettings::current() {
     NetworkSettings s;
     s.weatherBaseURL = baseURL(QStringLiteral("WeatherBaseURL"), s.weatherBaseURL);
     s.prayerBaseURL = baseURL(QStringLiteral("PrayerBaseURL"), s.prayerBaseURL);
-    s.languageCode = WeatherService::languageCode(Locale::preferredLanguages());
+    s.languageCode = ServiceURLs::languageCode(Locale::preferredLanguages());
     s.prayerMethod = storedPrayerMethod();
     return s;
 }
@@ -82,7 +82,7 @@ void NetworkHelper::request(const QString& endpoint, const CLLocation& location,
 void NetworkHelper::request(const QString& endpoint, const CLLocation& location, const QString& appID,
                             const NetworkSettings& settings, WeatherCompletion completion) const {
     const CLLocationCoordinate2D c = location.coordinate();
-    const QString text = WeatherService::requestURLText(settings.weatherBaseURL, endpoint, c.latitude,
+    const QString text = ServiceURLs::requestURLText(settings.weatherBaseURL, endpoint, c.latitude,
                                                         c.longitude, settings.languageCode, appID);
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
@@ -95,7 +95,7 @@ void NetworkHelper::request(const QString& endpoint, const CLLocation& location,
     // An answer the check below refuses is not kept: a later refresh asks the service again
     // instead of failing from the cache for the next ten minutes.
     req.isCacheableAnswer = [](const QByteArray& body) {
-        return WeatherService::isUsableWeatherAnswer(200, true, JSON::parse(body));
+        return ServiceURLs::isUsableWeatherAnswer(200, true, JSON::parse(body));
     };
     session().dataTask(req, [completion](std::optional<QByteArray> data,
                                          std::optional<HTTPURLResponse> response,
@@ -106,7 +106,7 @@ void NetworkHelper::request(const QString& endpoint, const CLLocation& location,
         }
         const std::optional<int> status = response ? std::optional<int>(response->statusCode) : std::nullopt;
         const JSON json = data ? JSON::parse(*data) : JSON();
-        if (!WeatherService::isUsableWeatherAnswer(status, data.has_value(), json)) {
+        if (!ServiceURLs::isUsableWeatherAnswer(status, data.has_value(), json)) {
             completion(false, std::nullopt, std::nullopt);
             return;
         }
@@ -123,7 +123,7 @@ void NetworkHelper::getPrayerTimes(const CLLocation& location, PrayerCompletion 
 void NetworkHelper::getPrayerTimes(const CLLocation& location, const NetworkSettings& settings,
                                    PrayerCompletion completion) const {
     const CLLocationCoordinate2D c = location.coordinate();
-    const QString text = WeatherService::prayerTimesURLText(settings.prayerBaseURL, c.latitude, c.longitude,
+    const QString text = ServiceURLs::prayerTimesURLText(settings.prayerBaseURL, c.latitude, c.longitude,
                                                             settings.prayerMethod);
     const QUrl url(text, QUrl::StrictMode);
     // The prayer request carries no key, so its URL may be printed.
@@ -161,7 +161,7 @@ void NetworkHelper::getPollution(const CLLocation& location, bool useSecondKey,
     const QString keyPart =
         ConfigVars::varForKey(useSecondKey ? QStringLiteral("WeatherID2") : QStringLiteral("WeatherID"))
             .toString();
-    request(QString::fromLatin1(WeatherService::pollutionEndpoint), location, keyPart,
+    request(QString::fromLatin1(ServiceURLs::pollutionEndpoint), location, keyPart,
             [completion = std::move(completion)](bool, std::optional<Error> error, std::optional<JSON> json) {
                 if (json) {
                     completion(true, error, PollutionModel(*json));

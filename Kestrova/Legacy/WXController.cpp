@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 #include "Data/SavedCities.h"
 #include "Legacy/ImageEffects.h"
 #include "Legacy/Value1TableViewCell.h"

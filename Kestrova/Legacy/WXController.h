@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "Core/WebManager.h"
+#include "Data/WebManager.h"
 #include "Legacy/WXCondition.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/UI/Button.h"

@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "Core/ConfigVars.h"
-#include "Core/WebManager.h"
+#include "Config/ConfigVars.h"
+#include "Data/WebManager.h"
 #include "Legacy/WXAnswers.h"
 #include "Legacy/WXCondition.h"
 #include "Platform/Foundation/Bundle.h"

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QPointer>
 
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Services/StoreReview.h"

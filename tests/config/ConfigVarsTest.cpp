@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QThread>
 
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 #include "FoundationFixture.h"
 
 using namespace kestrova;

@@ -5,7 +5,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 
 using namespace kestrova;
 

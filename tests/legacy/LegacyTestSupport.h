@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "Core/ConfigVars.h"
-#include "Core/WebManager.h"
+#include "Config/ConfigVars.h"
+#include "Data/WebManager.h"
 #include "Legacy/WXCondition.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DateTime.h"

@@ -4,12 +4,12 @@
 #include <QUrlQuery>
 #include <limits>
 
-#include "Data/WeatherService.h"
+#include "Data/ServiceURLs.h"
 
 using namespace kestrova;
-namespace WS = kestrova::WeatherService;
+namespace WS = kestrova::ServiceURLs;
 
-TEST(WeatherService, CoordinatesAreTheShortestTextThatReadsBack) {
+TEST(ServiceURLs, CoordinatesAreTheShortestTextThatReadsBack) {
     struct Case {
         double value;
         const char* text;
@@ -39,7 +39,7 @@ TEST(WeatherService, CoordinatesAreTheShortestTextThatReadsBack) {
     }
 }
 
-TEST(WeatherService, LanguageCodeIsTheFirstPieceOfTheFirstLanguage) {
+TEST(ServiceURLs, LanguageCodeIsTheFirstPieceOfTheFirstLanguage) {
     struct Case {
         QStringList languages;
         const char* code;
@@ -59,7 +59,7 @@ TEST(WeatherService, LanguageCodeIsTheFirstPieceOfTheFirstLanguage) {
             << test.languages.join(',').toStdString();
 }
 
-TEST(WeatherService, RequestCarriesTheQueryInItsOrderWithTheKeyPartLast) {
+TEST(ServiceURLs, RequestCarriesTheQueryInItsOrderWithTheKeyPartLast) {
     EXPECT_EQ(
         WS::requestURLText("https://api.openweathermap.org", WS::dailyEndpoint, 24.7136, 46.0, "ar",
                            "APPID=k1&lang=ar"),
@@ -78,7 +78,7 @@ TEST(WeatherService, RequestCarriesTheQueryInItsOrderWithTheKeyPartLast) {
     }
 }
 
-TEST(WeatherService, ALanguageFromTheSettingsCannotAddQueryMembers) {
+TEST(ServiceURLs, ALanguageFromTheSettingsCannotAddQueryMembers) {
     const QUrl url(WS::requestURLText("https://h", WS::weatherEndpoint, 1, 2, "en&APPID=evil#x", "APPID=k"));
     const QUrlQuery query(url);
     EXPECT_EQ(query.allQueryItemValues("APPID"), QStringList{"k"});
@@ -86,14 +86,14 @@ TEST(WeatherService, ALanguageFromTheSettingsCannotAddQueryMembers) {
     EXPECT_TRUE(url.fragment().isEmpty());
 }
 
-TEST(WeatherService, PrayerTimesRequest) {
+TEST(ServiceURLs, PrayerTimesRequest) {
     EXPECT_EQ(WS::prayerTimesURLText("https://api.aladhan.com", 41.0082, 28.9784, 13),
               "https://api.aladhan.com/v1/timings?latitude=41.0082&longitude=28.9784&method=13");
     EXPECT_EQ(WS::prayerTimesURLText("http://127.0.0.1:9/", 24.0, -0.00001, 4),
               "http://127.0.0.1:9/v1/timings?latitude=24.0&longitude=-1e-05&method=4");
 }
 
-TEST(WeatherService, UsableAnswers) {
+TEST(ServiceURLs, UsableAnswers) {
     struct Case {
         std::optional<int> status;
         bool hasBody;

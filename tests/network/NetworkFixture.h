@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "Core/ConfigVars.h"
-#include "Core/ProductVariant.h"
+#include "Config/ConfigVars.h"
+#include "Config/ProductVariant.h"
 #include "Data/ElevationHelper.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DateTime.h"

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "Core/ProductVariant.h"
+#include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"

@@ -1,7 +1,7 @@
 // The launch as the entry point runs it: the delegate's launch configuration comes first,
 // with the forecast screen already the window's root, and only then is the screen's view
 // loaded (its location request, banner request and notification set-up).
-#include "Core/Launch.h"
+#include "App/Launch.h"
 #include "Platform/Services/InAppBannerPresenter.h"
 #include "Platform/UI/Button.h"
 #include "ScreenTestSupport.h"

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "Core/AppDelegate.h"
-#include "Core/ConfigVars.h"
-#include "Core/ProductVariant.h"
+#include "App/AppDelegate.h"
+#include "Config/ConfigVars.h"
+#include "Config/ProductVariant.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/URLSession.h"

@@ -12,7 +12,7 @@
 
 #include "Waits.h"
 
-#include "Core/WebManager.h"
+#include "Data/WebManager.h"
 #include "Legacy/WXCondition.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "Platform/Foundation/DateTime.h"
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Button.h"

@@ -1,7 +1,6 @@
 #include "Platform/Foundation/Localization.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -75,14 +74,16 @@ void Localization::reload() {
         tables().translator = std::move(translator);
         tables().loaded = true;
     }
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    // The layout direction is a property of the GUI application, set through the meta-object
+    // system so that this layer does not link the interface; it belongs to the GUI thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->inherits("QGuiApplication")) {
         const Qt::LayoutDirection direction = code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
-        // The layout direction belongs to the GUI thread.
+        const auto apply = [app, direction] { app->setProperty("layoutDirection", QVariant::fromValue(direction)); };
         if (QThread::currentThread() == app->thread())
-            QGuiApplication::setLayoutDirection(direction);
+            apply();
         else
-            QMetaObject::invokeMethod(
-                app, [direction] { QGuiApplication::setLayoutDirection(direction); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, apply, Qt::QueuedConnection);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Platform/Services/AdRequest.h"
-#include "Platform/Services/WeakDelegate.h"
+#include "Platform/Foundation/WeakDelegate.h"
 #include "Platform/UI/PresentationController.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "Platform/Services/WeakDelegate.h"
+#include "Platform/Foundation/WeakDelegate.h"
 
 namespace kestrova {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "Platform/Services/WeakDelegate.h"
+#include "Platform/Foundation/WeakDelegate.h"
 
 namespace kestrova {
 

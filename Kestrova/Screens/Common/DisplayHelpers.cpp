@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Platform/Foundation/DateTime.h"
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Services/MobileAds.h"
 

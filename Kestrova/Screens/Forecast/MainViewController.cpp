@@ -3,12 +3,12 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
-#include "Core/ProductVariant.h"
+#include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Timer.h"

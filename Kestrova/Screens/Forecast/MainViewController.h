@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "Core/WebManager.h"
+#include "Data/WebManager.h"
 #include "Data/DailyWeather.h"
 #include "Data/Error.h"
 #include "Data/MainViewModel.h"

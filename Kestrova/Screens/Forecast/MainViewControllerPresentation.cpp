@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "Core/ProductVariant.h"
+#include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
 #include "Data/PlaceTimeZone.h"
 #include "Platform/Foundation/Localization.h"

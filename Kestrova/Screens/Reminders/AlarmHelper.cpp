@@ -1,7 +1,7 @@
 #include "Screens/Reminders/AlarmHelper.h"
 
 
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"

@@ -8,7 +8,7 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/URLSession.h"
 #include "Platform/UI/ActivityIndicator.h"

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <cmath>
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Screens/Common/DisplayHelpers.h"

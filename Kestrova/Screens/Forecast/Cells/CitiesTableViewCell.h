@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "Platform/Services/WeakDelegate.h"
+#include "Platform/Foundation/WeakDelegate.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/GestureRecognizer.h"

@@ -1,6 +1,6 @@
 #include "Screens/Forecast/Cells/CityCollectionViewCell.h"
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 
 namespace kestrova {
 

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <cmath>
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"

@@ -1,7 +1,7 @@
 // The daily row's prototype ("DailyCell"): a translucent card with the day on the leading
 // side, the condition image and text in the middle and the maximum and minimum on the
 // trailing side, white text in the interface font.
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/LayoutAnchors.h"

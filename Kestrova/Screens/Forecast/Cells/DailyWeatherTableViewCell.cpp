@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Image.h"
 #include "Screens/Common/DisplayHelpers.h"
 #include "Screens/Common/IconNames.h"

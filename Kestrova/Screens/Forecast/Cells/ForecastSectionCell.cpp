@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QtGlobal>
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 

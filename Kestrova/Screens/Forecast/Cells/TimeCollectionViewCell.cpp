@@ -1,7 +1,7 @@
 #include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 
 #include "Data/PlaceTimeZone.h"
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"

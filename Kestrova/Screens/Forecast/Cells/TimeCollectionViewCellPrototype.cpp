@@ -1,7 +1,7 @@
 // The strip's item prototype "Cell": the time at the top, the icon, then the name or the
 // temperature (or a weather text of two lines in its place), and the minimum and maximum
 // at the foot, all centred in the item.
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/LayoutAnchors.h"

@@ -2,7 +2,7 @@
 
 #include <QTextBoundaryFinder>
 
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AnimationView.h"
 #include "Platform/UI/Font.h"

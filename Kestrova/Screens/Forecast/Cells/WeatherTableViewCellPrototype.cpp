@@ -3,7 +3,7 @@
 // it on the leading side, the animated icon's holder on the trailing side, then across the
 // card the condition, the observation time and the feels-like line. The pill is the cell's own
 // (awakeFromNib). Leading and trailing follow the interface direction.
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/LayoutAnchors.h"

@@ -8,7 +8,7 @@
 
 #include "Platform/Location/Location.h"
 #include "Platform/Location/LocationManager.h"
-#include "Platform/Services/WeakDelegate.h"
+#include "Platform/Foundation/WeakDelegate.h"
 
 namespace kestrova {
 

@@ -1,4 +1,4 @@
-#include "Core/WebManager.h"
+#include "Data/WebManager.h"
 
 namespace kestrova {
 

@@ -10,7 +10,7 @@ namespace kestrova {
 
 // The request forms of the weather web service (2.5 API) and of the prayer-times service,
 // and the rule for a usable weather answer.
-namespace WeatherService {
+namespace ServiceURLs {
 
 inline constexpr const char* path = "data/2.5/";
 inline constexpr const char* weatherEndpoint = "weather";
@@ -44,6 +44,6 @@ QString prayerTimesURLText(const QString& baseURL, double latitude, double longi
 // and its top-level "cod" is neither the number 401 nor the text "401".
 bool isUsableWeatherAnswer(std::optional<int> httpStatus, bool hasBody, const JSON& json);
 
-}  // namespace WeatherService
+}  // namespace ServiceURLs
 
 }  // namespace kestrova

@@ -1,4 +1,4 @@
-#include "Core/ProductVariant.h"
+#include "Config/ProductVariant.h"
 
 #include <atomic>
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+
+class QImage;
 
 namespace kestrova {
 
@@ -21,7 +22,8 @@ public:
     static QVariant getValueForKey(const QString& key);
     static ConfigVars& shared();
 
-    // Downloads an image; the completion runs on the main thread.
+    // Downloads an image; the completion runs on the main thread. Decoding needs Qt Gui,
+    // which this layer does not link: it is defined in App/ConfigVarsImageDownload.cpp.
     void downloadImageWithURL(const QUrl& url, std::function<void(bool, const QImage&)> completionBlock);
 
     // Tests: start the rotation counter of a fresh process again.

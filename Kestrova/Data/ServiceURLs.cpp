@@ -1,10 +1,10 @@
-#include "Data/WeatherService.h"
+#include "Data/ServiceURLs.h"
 
 #include <QUrl>
 #include <charconv>
 #include <cmath>
 
-namespace kestrova::WeatherService {
+namespace kestrova::ServiceURLs {
 
 namespace {
 
@@ -82,4 +82,4 @@ bool isUsableWeatherAnswer(std::optional<int> httpStatus, bool hasBody, const JS
     return cod.stringValue() != QStringLiteral("401");
 }
 
-}  // namespace kestrova::WeatherService
+}  // namespace kestrova::ServiceURLs

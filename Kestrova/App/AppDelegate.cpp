@@ -1,9 +1,9 @@
-#include "Core/AppDelegate.h"
+#include "App/AppDelegate.h"
 
 #include <QDebug>
 #include <QStringList>
 
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Services/Analytics.h"

@@ -1,16 +1,10 @@
-#include "Core/ConfigVars.h"
+#include "Config/ConfigVars.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <atomic>
 
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace kestrova {
@@ -85,30 +79,6 @@ QVariant ConfigVars::getValueForKey(const QString& key) { return UserDefaults::s
 ConfigVars& ConfigVars::shared() {
     static ConfigVars instance;
     return instance;
-}
-
-void ConfigVars::downloadImageWithURL(const QUrl& url,
-                                      std::function<void(bool, const QImage&)> completionBlock) {
-    // The request is started from the main thread, whose event loop carries the reply.
-    dispatchMain([url, completion = std::move(completionBlock)]() mutable {
-        static QPointer<QNetworkAccessManager> manager;
-        if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
-        QNetworkReply* reply = manager->get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, reply,
-                         [reply, completion = std::move(completion)]() mutable {
-                             reply->deleteLater();
-                             bool ok = false;
-                             QImage image;
-                             if (reply->error() == QNetworkReply::NoError) {
-                                 image = QImage::fromData(reply->readAll());
-                                 ok = !image.isNull();
-                                 if (!ok) image = QImage();
-                             }
-                             dispatchMain([ok, image, completion = std::move(completion)] {
-                                 if (completion) completion(ok, image);
-                             });
-                         });
-    });
 }
 
 void ConfigVars::resetRotationForTesting() { rotationCounter.store(1); }

@@ -1,9 +1,9 @@
-#include "Core/Launch.h"
+#include "App/Launch.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Core/AppDelegate.h"
+#include "App/AppDelegate.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/View.h"

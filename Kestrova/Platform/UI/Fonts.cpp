@@ -1,4 +1,4 @@
-#include "Platform/Foundation/Fonts.h"
+#include "Platform/UI/Fonts.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

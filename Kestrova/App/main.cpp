@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "Core/AppDelegate.h"
-#include "Core/Launch.h"
-#include "Platform/Foundation/Fonts.h"
+#include "App/AppDelegate.h"
+#include "App/Launch.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Notifications/ReminderAgent.h"
 #include "Platform/UI/Application.h"

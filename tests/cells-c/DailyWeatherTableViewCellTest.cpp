@@ -1,9 +1,11 @@
 // The section cell: what shows and hides for each shape of section, reuse without
 // leftovers, and the layout in both directions.
+#include <QFontMetricsF>
 #include <QTest>
 #include <memory>
 
 #include "CellsTestSupport.h"
+#include "Platform/UI/Fonts.h"
 #include "RenderToPng.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 
@@ -160,6 +162,46 @@ TEST_F(SectionCellTest, AtMostFourItemsShowAndAnUnknownIconLeavesAnEmptyIconView
     EXPECT_EQ(cell->subtitleLabelA4->text(), QString("3"));
     EXPECT_TRUE(cell->subtitleIcon1->image().isNull());
     EXPECT_FALSE(hidden(cell->subtitleIcon1));
+}
+
+TEST_F(SectionCellTest, LongValuesAndCaptionsTakeAnotherLineInsteadOfBeingCut) {
+    // The day sheet's temperature pair and the air-quality row's longest caption are too
+    // long for their narrow items at any of the cell's sizes; they wrap, and nothing is cut.
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        cell.reset(DailyWeatherTableViewCell::fromNib());
+        cell->awakeFromNib();
+        DailyWeatherTableViewCellPresentation p;
+        p.sectionTitle = "Weather Thu";
+        p.detailsInfo = QList<DailyWeatherSubCellPresenter>{
+            block("temperature", L("Min") + " 13° " + L("Max") + " 27°", L("Temperature")),
+            block("cloud", "0.0%", L("Clouds in the sky")),
+            block("pm10", "98.5 μg/m3", L("Coarse particulate matter"))};
+        show(p);
+        const QPointer<Label> labels[] = {cell->subtitleLabelA1, cell->subtitleLabelB1, cell->subtitleLabelA2,
+                                          cell->subtitleLabelB2, cell->subtitleLabelA3, cell->subtitleLabelB3};
+        for (Label* label : labels) {
+            SCOPED_TRACE(label->text().toStdString());
+            bool cut = true;
+            const QSizeF needed = Label::measure(label->text(), label->font(), label->frame().width(),
+                                                 label->numberOfLines(), label->lineBreakMode(), &cut);
+            EXPECT_FALSE(cut);
+            // One line sits in the middle of its box whatever the box; more need their height.
+            if (needed.height() > QFontMetricsF(label->font()).lineSpacing() + 0.5) {
+                EXPECT_LE(needed.height(), label->frame().height() + 0.5);
+            }
+            EXPECT_LE(label->frame().bottom(), label->superview()->frame().height() + 0.5);
+        }
+        // The pair is wider than its item even at the smallest size, so it takes two lines;
+        // a short value of the same card keeps its one line.
+        EXPECT_GT(QFontMetricsF(appFont(11)).horizontalAdvance(cell->subtitleLabelA1->text()),
+                  cell->subtitleLabelA1->frame().width());
+        EXPECT_EQ(cell->subtitleLabelA1->numberOfLines(), 2);
+        EXPECT_LE(cell->subtitleLabelA2->frame().height(), 20.5);
+        // Each caption stays under its value.
+        EXPECT_GE(cell->subtitleLabelB1->frame().top(), cell->subtitleLabelA1->frame().bottom() - 0.5);
+    }
 }
 
 TEST_F(SectionCellTest, ArabicPutsIconsAtTheRightAndTheFirstItemOnTheRight) {

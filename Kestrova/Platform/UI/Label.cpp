@@ -183,6 +183,16 @@ Qt::Alignment Label::resolvedHorizontalAlignment() const {
                                                                                    : Qt::AlignLeft;
 }
 
+QSizeF Label::measure(const QString& text, const QFont& font, qreal width, int lines, LineBreakMode mode,
+                      bool* truncated) {
+    if (truncated) *truncated = false;
+    if (text.isEmpty()) return {0, 0};
+    const Lines l = breakLines(text, font, width, lines, mode);
+    if (truncated) *truncated = l.truncated;
+    return QSizeF(std::ceil(std::min(l.widest, width)),
+                  std::ceil(QFontMetricsF(font).lineSpacing() * l.texts.size()));
+}
+
 QSizeF Label::textSize(const QFont& f, qreal width) const {
     if (content.isEmpty()) return {0, 0};
     for (const SizeEntry& e : sizeCache)

@@ -49,6 +49,12 @@ public:
     QSizeF intrinsicContentSize() const override;
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
+    // How a label of `lines` lines (0: any number) and this break mode lays out the text at
+    // the width: the size it takes, and in `truncated` whether any of it would be cut. For
+    // layouts that size their boxes to what their labels will really show.
+    static QSizeF measure(const QString& text, const QFont& font, qreal width, int lines,
+                          LineBreakMode mode, bool* truncated = nullptr);
+
 protected:
     void draw(QPainter& painter, const QRectF& rect) override;
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Localization.h"
 #include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Forecast/Cells/CellText.h"
 
 namespace kestrova {
 
@@ -14,11 +15,12 @@ namespace {
 // The service's metric speeds are metres per second; people read wind in km/h.
 constexpr float kilometresPerHourPerMetrePerSecond = 3.6f;
 
-// A whole-degree temperature with its sign, or nothing when the value is no number.
+// A whole-degree temperature with its sign, or nothing when the value is no number. In an
+// Arabic line "-3°" stays in its reading order.
 std::optional<QString> degreesText(float value) {
     const QString rounded = roundedText(value);
     if (rounded == QLatin1String("-")) return std::nullopt;
-    return rounded + QStringLiteral("°");
+    return leftToRightRun(rounded + QStringLiteral("°"));
 }
 
 std::optional<QString> suffixed(const std::optional<QString>& text, const QString& suffix) {

@@ -1,6 +1,5 @@
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -38,18 +37,17 @@ qreal itemTextWidth(qreal cardWidth) {
     return itemWidth - (itemMargin + itemIconSize + 6) - itemMargin;
 }
 
-bool fitsOneLine(const QFont& font, const QString& text, qreal width) {
-    return QFontMetricsF(font).horizontalAdvance(text) <= width;
+// Measured as the labels lay their texts out, so what fits here is what they show.
+bool fitsIn(const QFont& font, const QString& text, qreal width, int lines) {
+    bool cut = false;
+    const QSizeF size = Label::measure(text, font, width, lines,
+                                       lines == 1 ? LineBreakMode::TruncateTail : LineBreakMode::WordWrap, &cut);
+    return !cut && size.width() <= width + 0.5;
 }
 
-qreal wrappedHeight(const QFont& font, const QString& text, qreal width) {
-    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height();
-}
-
-bool fitsTwoLines(const QFont& font, const QString& text, qreal width) {
-    const QFontMetricsF metrics(font);
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text);
-    return box.width() <= width + 0.5 && box.height() <= 2 * metrics.lineSpacing() + 0.5;
+qreal heightIn(const QFont& font, const QString& text, qreal width, int lines) {
+    return Label::measure(text, font, width, lines, lines == 1 ? LineBreakMode::TruncateTail : LineBreakMode::WordWrap)
+        .height();
 }
 
 // Frames are never mirrored by the views themselves: a right-to-left interface puts the
@@ -252,26 +250,45 @@ DailyWeatherTableViewCell::ItemMetrics DailyWeatherTableViewCell::itemMetrics(qr
         if (shown(values[i])) valueTexts.append(values[i]->text());
         if (shown(captions[i])) captionTexts.append(captions[i]->text());
     }
-    const auto largest = [&](const auto& sizes, const QStringList& texts, auto fits) {
-        for (qreal size : sizes) {
-            const QFont font = appFont(size);
-            if (std::all_of(texts.begin(), texts.end(),
-                            [&](const QString& t) { return fits(font, t, width); }))
-                return size;
-        }
-        return sizes[std::size(sizes) - 1];
+    // The largest size at which every text fits in so many lines; the fewest lines first.
+    // A text that fits no size in its usual lines ("Min 13° Max 27°", "Coarse particulate
+    // matter" in a narrow item) takes one line more rather than being cut.
+    const auto choose = [&](const auto& sizes, const QStringList& texts, int usualLines, qreal& size,
+                            int& lines) {
+        for (int n = usualLines; n <= usualLines + 1; ++n)
+            for (qreal candidate : sizes) {
+                const QFont font = appFont(candidate);
+                if (std::all_of(texts.begin(), texts.end(),
+                                [&](const QString& t) { return fitsIn(font, t, width, n); })) {
+                    size = candidate;
+                    lines = n;
+                    return;
+                }
+            }
+        size = sizes[std::size(sizes) - 1];
+        lines = usualLines + 1;
     };
     ItemMetrics metrics;
-    metrics.valueSize = largest(valueSizes, valueTexts, fitsOneLine);
-    metrics.captionSize = largest(captionSizes, captionTexts, fitsTwoLines);
+    choose(valueSizes, valueTexts, 1, metrics.valueSize, metrics.valueLines);
+    choose(captionSizes, captionTexts, 2, metrics.captionSize, metrics.captionLines);
+    const QFont valueFont = appFont(metrics.valueSize);
     const QFont captionFont = appFont(metrics.captionSize);
-    const qreal twoLines = 2 * QFontMetricsF(captionFont).lineSpacing();
+    metrics.valueHeight = valueHeight;
+    for (const QString& text : valueTexts)
+        metrics.valueHeight = std::max(metrics.valueHeight, valueBlockHeight(valueFont, text, width, metrics));
     for (const QString& text : captionTexts)
-        metrics.captionHeight = std::max(
-            metrics.captionHeight, std::ceil(std::min(twoLines, wrappedHeight(captionFont, text, width))));
+        metrics.captionHeight =
+            std::max(metrics.captionHeight, std::ceil(heightIn(captionFont, text, width, metrics.captionLines)));
     metrics.rowHeight =
-        std::max(minimumRowHeight, std::ceil(valueHeight + metrics.captionHeight + 2 * itemPadding));
+        std::max(minimumRowHeight, std::ceil(metrics.valueHeight + metrics.captionHeight + 2 * itemPadding));
     return metrics;
+}
+
+// A value that fits one line keeps the usual one-line box; a longer one the lines it takes.
+qreal DailyWeatherTableViewCell::valueBlockHeight(const QFont& font, const QString& text, qreal width,
+                                                  const ItemMetrics& metrics) {
+    if (metrics.valueLines == 1 || fitsIn(font, text, width, 1)) return valueHeight;
+    return std::max(valueHeight, std::ceil(heightIn(font, text, width, metrics.valueLines)));
 }
 
 void DailyWeatherTableViewCell::layoutItem(int index, qreal width, const ItemMetrics& metrics) {
@@ -287,19 +304,26 @@ void DailyWeatherTableViewCell::layoutItem(int index, qreal width, const ItemMet
             leading(QRectF(itemMargin, (height - itemIconSize) / 2, itemIconSize, itemIconSize), width, rtl));
     const QFont valueFont = appFont(metrics.valueSize);
     const QFont captionFont = appFont(metrics.captionSize);
-    if (values[index] && values[index]->font() != valueFont) values[index]->setFont(valueFont);
-    if (captions[index] && captions[index]->font() != captionFont) captions[index]->setFont(captionFont);
     // Value and caption as one block in the middle of the item.
-    qreal captionHeight = 0;
-    if (shown(captions[index]))
-        captionHeight = std::min(metrics.captionHeight,
-                                 std::ceil(wrappedHeight(captionFont, captions[index]->text(), textWidth)));
-    const qreal top = std::max<qreal>(0, (height - valueHeight - captionHeight) / 2);
-    if (values[index])
-        values[index]->setFrame(leading(QRectF(textX, top, textWidth, valueHeight), width, rtl));
+    qreal valueBox = 0;
+    if (Label* value = values[index]) {
+        if (value->font() != valueFont) value->setFont(valueFont);
+        value->setNumberOfLines(metrics.valueLines);
+        value->setLineBreakMode(metrics.valueLines == 1 ? LineBreakMode::TruncateTail : LineBreakMode::WordWrap);
+        valueBox = valueBlockHeight(valueFont, value->text(), textWidth, metrics);
+    }
+    qreal captionBox = 0;
+    if (Label* caption = captions[index]) {
+        if (caption->font() != captionFont) caption->setFont(captionFont);
+        caption->setNumberOfLines(metrics.captionLines);
+        if (shown(caption))
+            captionBox = std::min(metrics.captionHeight,
+                                  std::ceil(heightIn(captionFont, caption->text(), textWidth, metrics.captionLines)));
+    }
+    const qreal top = std::max<qreal>(0, (height - valueBox - captionBox) / 2);
+    if (values[index]) values[index]->setFrame(leading(QRectF(textX, top, textWidth, valueBox), width, rtl));
     if (captions[index])
-        captions[index]->setFrame(
-            leading(QRectF(textX, top + valueHeight, textWidth, captionHeight), width, rtl));
+        captions[index]->setFrame(leading(QRectF(textX, top + valueBox, textWidth, captionBox), width, rtl));
 }
 
 void DailyWeatherTableViewCell::layoutSubviews() {

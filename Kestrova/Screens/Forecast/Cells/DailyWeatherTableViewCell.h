@@ -51,12 +51,16 @@ private:
     // The common text sizes of the items and the height of an item row, for a card width.
     struct ItemMetrics {
         qreal valueSize = 15;
+        int valueLines = 1;
+        qreal valueHeight = 20;
         qreal captionSize = 12;
+        int captionLines = 2;
         qreal captionHeight = 0;
         qreal rowHeight = 56;
     };
     ItemMetrics itemMetrics(qreal cardWidth) const;
     void layoutItem(int index, qreal width, const ItemMetrics& metrics);
+    static qreal valueBlockHeight(const QFont& font, const QString& text, qreal width, const ItemMetrics& metrics);
 };
 
 }  // namespace kestrova

@@ -5,7 +5,7 @@
 
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Screens/Forecast/Cells/CellDelegateHold.h"
+#include "Platform/Foundation/WeakDelegate.h"
 #include "Screens/Forecast/Cells/TimeTableViewCellDelegate.h"
 #include "Screens/Forecast/TimeTableCellPresentation.h"
 #include "Screens/Forecast/TimeTableType.h"
@@ -61,7 +61,7 @@ public:
     static QString displayedTitle(const std::optional<QString>& title);
 
 private:
-    CellDelegateHold<TimeTableViewCellDelegate> delegateHold;
+    WeakDelegate<TimeTableViewCellDelegate> delegateHold;
     std::optional<TimeTableType> kind;
     std::optional<TimeTableCellPresentation> record;
 };

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Platform/UI/TableViewCell.h"
-#include "Screens/Forecast/Cells/CellDelegateHold.h"
+#include "Platform/Foundation/WeakDelegate.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCellDelegate.h"
 #include "Screens/Forecast/WeatherCellPresentation.h"
 
@@ -69,7 +69,7 @@ public:
 
 private:
     Label* pill;
-    CellDelegateHold<WeatherTableViewCellDelegate> delegateHold;
+    WeakDelegate<WeatherTableViewCellDelegate> delegateHold;
 };
 
 }  // namespace kestrova

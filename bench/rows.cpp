@@ -9,8 +9,8 @@
 
 #include "Config/ProductVariant.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
-#include "Screens/Reminders/AlarmHelper.h"
 #include "Screens/Forecast/MainViewControllerPresentation.h"
+#include "Screens/Reminders/AlarmHelper.h"
 #include "Screens/Reminders/PushManager.h"
 
 using namespace kestrova;

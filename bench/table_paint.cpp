@@ -9,13 +9,13 @@
 #include <cmath>
 #include <tuple>
 
+#include "Platform/UI/AnimationView.h"
 #include "Platform/UI/Fonts.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
-#include "Platform/UI/AnimationView.h"
 #include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Forecast/Cells/TimeTableViewCell.h"

@@ -1,8 +1,8 @@
 #include "App/AppDelegate.h"
 
-#include <QDebug>
 #include <QStringList>
 
+#include "App/Logging.h"
 #include "Config/ConfigVars.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -87,7 +87,7 @@ void AppDelegate::requestIDFA() {
 void AppDelegate::didReceiveRemoteNotification(Application& application, const QVariantMap& userInfo,
                                                std::function<void(FetchResult)> completionHandler) {
     Q_UNUSED(application);
-    qDebug().noquote() << describeUserInfo(userInfo);
+    qCDebug(lcApp).noquote() << describeUserInfo(userInfo);
     if (completionHandler) completionHandler(FetchResult::NewData);
 }
 

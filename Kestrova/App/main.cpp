@@ -2,10 +2,10 @@
 
 #include "App/AppDelegate.h"
 #include "App/Launch.h"
-#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Notifications/ReminderAgent.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Fonts.h"
 #include "Screens/Forecast/MainStoryboard.h"
 
 int main(int argc, char** argv) {

@@ -1,9 +1,9 @@
 #include "Config/ConfigVars.h"
 
-#include <QDebug>
 #include <QRandomGenerator>
 #include <atomic>
 
+#include "Config/Logging.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -50,18 +50,18 @@ QString weatherKeyPart(const QString& infoKey) {
 }  // namespace
 
 QVariant ConfigVars::varForKey(const QString& key) {
-    qDebug().noquote() << "STR" << key;
+    qCDebug(lcConfig).noquote() << "STR" << key;
     if (isIdentifierKey(key)) return infoValue(key);
     if (key == QLatin1String("WeatherID")) {
         if (takeFixedWeatherLookup()) {
-            qDebug().noquote() << "getWID";
+            qCDebug(lcConfig).noquote() << "getWID";
             return weatherKeyPart(QStringLiteral("WeatherID"));
         }
         if (QRandomGenerator::global()->generate() % 100 < kSecondKeyShare) {
-            qDebug().noquote() << "getWID2";
+            qCDebug(lcConfig).noquote() << "getWID2";
             return weatherKeyPart(QStringLiteral("WeatherID2"));
         }
-        qDebug().noquote() << "getWID.0";
+        qCDebug(lcConfig).noquote() << "getWID.0";
         return weatherKeyPart(QStringLiteral("WeatherID"));
     }
     if (key == QLatin1String("WeatherID2") || key == QLatin1String("WeatherID3")) return weatherKeyPart(key);

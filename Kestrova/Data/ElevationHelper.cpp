@@ -1,9 +1,9 @@
 #include "Data/ElevationHelper.h"
 
-#include <QDebug>
 #include <QUrl>
 #include <cmath>
 
+#include "Data/Logging.h"
 #include "Data/ServiceURLs.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -62,11 +62,11 @@ std::optional<QString> ElevationHelper::cachedElevation(const CLLocation& locati
 
 void ElevationHelper::fetchElevation(const CLLocation& location) {
     if (cachedElevation(location)) {
-        qDebug().noquote() << "elevation get cahced location";
+        qCDebug(lcNetwork).noquote() << "elevation get cahced location";
         return;
     }
     if (isFetching) {
-        qDebug().noquote() << "processing elevation";
+        qCDebug(lcNetwork).noquote() << "processing elevation";
         return;
     }
     const Bundle& bundle = Bundle::main();
@@ -84,7 +84,7 @@ void ElevationHelper::fetchElevation(const CLLocation& location) {
     if (!url.isValid() || url.host().isEmpty()) return;
 
     isFetching = true;
-    qDebug().noquote() << "elevation get new location";
+    qCDebug(lcNetwork).noquote() << "elevation get new location";
     const std::optional<QString> requestedKey = cacheKey(c);
     URLSession::shared().dataTask(
         URLRequest(url, 60).limitedTo(URLRequest::smallAnswerLimit),

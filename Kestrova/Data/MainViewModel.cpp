@@ -1,6 +1,5 @@
 #include "Data/MainViewModel.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include "Config/ConfigVars.h"
@@ -9,9 +8,10 @@
 #include "Data/DailyWeather.h"
 #include "Data/ElevationHelper.h"
 #include "Data/HourlyWeather.h"
+#include "Data/Logging.h"
 #include "Data/PlaceTimeZone.h"
-#include "Data/WeatherKitHelper.h"
 #include "Data/ServiceURLs.h"
+#include "Data/WeatherKitHelper.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Weather/WeatherService.h"
@@ -120,7 +120,7 @@ void MainViewModel::runChain(
 void MainViewModel::onFirstAttempt(std::shared_ptr<Refresh> refresh, bool success, std::optional<Error> error,
                                    std::optional<WeatherModel> model) {
     if (success && model) {
-        qDebug().noquote() << "getCurrentWeather1";
+        qCDebug(lcNetwork).noquote() << "getCurrentWeather1";
         store(refresh, *model);
         refresh->completion(true, std::move(error), std::move(model));
         return;
@@ -134,7 +134,7 @@ void MainViewModel::onFirstAttempt(std::shared_ptr<Refresh> refresh, bool succes
 
 void MainViewModel::onSecondAttempt(std::shared_ptr<Refresh> refresh, bool success,
                                     std::optional<Error> error, std::optional<WeatherModel> model) {
-    qDebug().noquote() << "getCurrentWeather2";
+    qCDebug(lcNetwork).noquote() << "getCurrentWeather2";
     if (success && model) {
         store(refresh, *model);
         refresh->completion(true, std::move(error), std::move(model));
@@ -159,7 +159,7 @@ void MainViewModel::fetchWithWeatherKit(std::shared_ptr<Refresh> refresh) {
 
 void MainViewModel::onThirdAttempt(const std::shared_ptr<Refresh>& refresh, bool success,
                                    std::optional<Error> error, std::optional<WeatherModel> model) {
-    qDebug().noquote() << "getCurrentWeather3";
+    qCDebug(lcNetwork).noquote() << "getCurrentWeather3";
     if (model) store(refresh, *model);
     refresh->completion(success, std::move(error), std::move(model));
 }

@@ -1,11 +1,11 @@
 #include "Data/NetworkHelper.h"
 
-#include <QDebug>
 #include <QMetaType>
 #include <QUrl>
 #include <cmath>
 
 #include "Config/ConfigVars.h"
+#include "Data/Logging.h"
 #include "Data/ServiceURLs.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/DateTime.h"
@@ -83,7 +83,7 @@ void NetworkHelper::request(const QString& endpoint, const CLLocation& location,
                             const NetworkSettings& settings, WeatherCompletion completion) const {
     const CLLocationCoordinate2D c = location.coordinate();
     const QString text = ServiceURLs::requestURLText(settings.weatherBaseURL, endpoint, c.latitude,
-                                                        c.longitude, settings.languageCode, appID);
+                                                     c.longitude, settings.languageCode, appID);
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
         // Still ends on the session's thread, so the caller's chain goes on as after a failure.
@@ -124,10 +124,10 @@ void NetworkHelper::getPrayerTimes(const CLLocation& location, const NetworkSett
                                    PrayerCompletion completion) const {
     const CLLocationCoordinate2D c = location.coordinate();
     const QString text = ServiceURLs::prayerTimesURLText(settings.prayerBaseURL, c.latitude, c.longitude,
-                                                            settings.prayerMethod);
+                                                         settings.prayerMethod);
     const QUrl url(text, QUrl::StrictMode);
     // The prayer request carries no key, so its URL may be printed.
-    qDebug().noquote() << "Get Prayer" << url.toString();
+    qCDebug(lcNetwork).noquote() << "Get Prayer" << url.toString();
     if (!url.isValid() || url.host().isEmpty()) {
         session().perform([completion] { completion(true, std::nullopt, std::nullopt); });
         return;

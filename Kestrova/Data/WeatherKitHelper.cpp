@@ -1,9 +1,9 @@
 #include "Data/WeatherKitHelper.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <cmath>
 
+#include "Data/Logging.h"
 #include "Platform/Foundation/DateTime.h"
 
 namespace kestrova {
@@ -61,12 +61,12 @@ void WeatherKitHelper::fetchWeather(const CLLocation& location, const Completion
     try {
         answer = weatherService.weather(location);
     } catch (const WeatherError& error) {
-        qDebug().noquote() << error.localizedDescription();
+        qCDebug(lcNetwork).noquote() << error.localizedDescription();
         completion(true, Error{QStringLiteral("WeatherKit"), 1, error.localizedDescription()}, std::nullopt);
         return;
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        qDebug().noquote() << text;
+        qCDebug(lcNetwork).noquote() << text;
         completion(true, Error{QStringLiteral("WeatherKit"), 0, text}, std::nullopt);
         return;
     }
@@ -79,7 +79,7 @@ WeatherModel WeatherKitHelper::map(const Weather& weather, qint64 offset, qint64
     WeatherModel model;
     kestrova::CurrentWeather current;
     const WeatherKit::CurrentWeather& now = weather.currentWeather;
-    if (log) qDebug().noquote() << dateText(now.date);
+    if (log) qCDebug(lcNetwork).noquote() << dateText(now.date);
 
     const DayWeather* firstDay = weather.dailyForecast.isEmpty() ? nullptr : &weather.dailyForecast.first();
     current.timeZoneOffset = 0;
@@ -102,10 +102,11 @@ WeatherModel WeatherKitHelper::map(const Weather& weather, qint64 offset, qint64
         item.temp = celsius(hour.temperature);
         item.weather = conditionBlock(hour.condition, hour.symbolName);
         if (log)
-            qDebug().noquote() << presentEpoch << (item.dt ? QString::number(*item.dt) : QStringLiteral("-"));
+            qCDebug(lcNetwork).noquote()
+                << presentEpoch << (item.dt ? QString::number(*item.dt) : QStringLiteral("-"));
         // Like with like: the hour under way and the ones after it, whatever the device's zone.
         if (!item.dt || *epoch <= presentEpoch - 3600) continue;
-        if (log) qDebug().noquote() << "hourly : " + dateText(hour.date);
+        if (log) qCDebug(lcNetwork).noquote() << "hourly : " + dateText(hour.date);
         model.hourly.append(item);
     }
 
@@ -120,7 +121,7 @@ WeatherModel WeatherKitHelper::map(const Weather& weather, qint64 offset, qint64
         item.sunsetTime = shiftedOrZero(day.sun.sunset, offset);
         item.precipProbability = single(day.precipitationChance);
         item.precipType = descriptionOf(day.precipitation);
-        if (log) qDebug().noquote() << "daily : " + dateText(day.date);
+        if (log) qCDebug(lcNetwork).noquote() << "daily : " + dateText(day.date);
         model.daily.append(item);
     }
     return model;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Foundation/WeakDelegate.h"
 #include "Platform/Location/Location.h"
 #include "Platform/Location/LocationManager.h"
-#include "Platform/Foundation/WeakDelegate.h"
 
 namespace kestrova {
 

@@ -1,6 +1,5 @@
 #include "Legacy/WXController.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -12,6 +11,7 @@
 #include "Config/ConfigVars.h"
 #include "Data/SavedCities.h"
 #include "Legacy/ImageEffects.h"
+#include "Legacy/Logging.h"
 #include "Legacy/Value1TableViewCell.h"
 #include "Legacy/mRate.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -326,7 +326,7 @@ void WXController::createBanner() {
         bannerContainer = container;
     }
     // The unit id is a configured identifier: the console only hears that it was set.
-    qDebug().noquote() << "[ConfigVars varForKey:PLIST_AdMobIDBanner] set";
+    qCDebug(lcLegacy).noquote() << "[ConfigVars varForKey:PLIST_AdMobIDBanner] set";
     adHelper->setup(this, bannerContainer);
     bannerContainer->raise();
     viewWillLayoutSubviews();
@@ -341,13 +341,13 @@ void WXController::initCities() {
         for (const QVariant& entry : stored.toList())
             if (entry.typeId() == QMetaType::QVariantMap) citiesList.append(entry);
     }
-    qDebug().noquote() << "citiesList" << citiesList.size();
+    qCDebug(lcLegacy).noquote() << "citiesList" << citiesList.size();
 }
 
 void WXController::saveCities() {
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(citiesList, QStringLiteral("citiesList"));
-    if (!defaults.synchronize()) qDebug().noquote() << "citiesList could not be saved";
+    if (!defaults.synchronize()) qCWarning(lcLegacy).noquote() << "citiesList could not be saved";
 }
 
 void WXController::addCitiesView(const QRectF& frame) {
@@ -451,7 +451,7 @@ void WXController::cityClicked(Button* button) {
 
 void WXController::cityClickedDown(Button* button) {
     if (!button) return;
-    qDebug().noquote() << "cityClickedDown" << button->tag();
+    qCDebug(lcLegacy).noquote() << "cityClickedDown" << button->tag();
     button->setSelected(true);
     QPointer<Button> guard(button);
     QPointer<WXController> self(this);
@@ -462,7 +462,7 @@ void WXController::cityClickedDown(Button* button) {
 
 void WXController::removeAgain(Button* button) {
     if (!button) return;
-    qDebug().noquote() << "removeAgain" << button->tag() << button->isSelected();
+    qCDebug(lcLegacy).noquote() << "removeAgain" << button->tag() << button->isSelected();
     if (!button->isSelected()) return;
     const int index = button->tag() - 1;
     if (index < 0 || index >= citiesList.size()) return;
@@ -741,7 +741,7 @@ void WXController::saveTime() {
     defaults.setObject(QVariant::fromValue(qint64(alarmH)), hourKey);
     defaults.setObject(QVariant::fromValue(qint64(alarmM)), minuteKey);
     defaults.setObject(QVariant::fromValue(qint64(alarmAM)), halfKey);
-    if (!defaults.synchronize()) qDebug().noquote() << "the reminder time could not be saved";
+    if (!defaults.synchronize()) qCWarning(lcLegacy).noquote() << "the reminder time could not be saved";
 }
 
 void WXController::changeAlarmTime() {
@@ -808,7 +808,7 @@ QString WXController::reminderText(const WXCondition& day) {
 }
 
 void WXController::updateDailyPushes() {
-    qDebug().noquote() << "update pishes ";
+    qCDebug(lcLegacy).noquote() << "update pishes ";
     if (weathersDaily.isEmpty()) return;
     LocalNotifications::cancelAllLocalNotifications();
     if (weathersDaily.size() == 1) return;
@@ -830,7 +830,7 @@ void WXController::updateMinAndMaxTemp() {
     if (weathersDaily.isEmpty() || !weathersDaily.first()) return;
     const WXCondition& today = *weathersDaily.first();
     if (hiloLabel) hiloLabel->setText(degreesText(today.tempHigh) + QStringLiteral(" / ") + degreesText(today.tempLow));
-    qDebug().noquote() << "updateMinAndMaxTemp" << (hiloLabel ? hiloLabel->text() : QString());
+    qCDebug(lcLegacy).noquote() << "updateMinAndMaxTemp" << (hiloLabel ? hiloLabel->text() : QString());
 }
 
 int WXController::numberOfComponents(PickerView*) { return 3; }
@@ -847,7 +847,7 @@ QString WXController::titleForRow(PickerView*, int row, int component) {
 
 void WXController::didSelectRow(PickerView*, int row, int component) {
     const QString chosen = titleForRow(nullptr, row, component);
-    qDebug().noquote() << "pickerData[component][row];  " + chosen;
+    qCDebug(lcLegacy).noquote() << "pickerData[component][row];  " + chosen;
     if (component == 2 && (row == 0 || row == 1)) alarmAM = row;
     if (component == 1) alarmM = chosen.toInt();
     if (component == 0) alarmH = chosen.toInt();

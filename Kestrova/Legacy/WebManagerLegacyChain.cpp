@@ -1,12 +1,12 @@
 // The location provider's older request chain, used only by the legacy screen. It lives
 // here, beside the records it fills, so that the core layer does not depend on them.
-#include <QDebug>
 #include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include "Config/ConfigVars.h"
 #include "Data/WebManager.h"
+#include "Legacy/Logging.h"
 #include "Legacy/WXAnswers.h"
 #include "Legacy/WXCondition.h"
 #include "Platform/Foundation/Bundle.h"
@@ -83,7 +83,7 @@ void WebManager::sendLegacyRequest(LegacyRequest request) {
                          QString::asprintf("lat=%f&lon=%f&units=Metric", c.latitude, c.longitude) + count +
                          QLatin1Char('&') + keyPart;
     const QUrl url(text, QUrl::StrictMode);
-    qDebug().noquote() << "fetch url" << consoleText(url);
+    qCDebug(lcLegacy).noquote() << "fetch url" << consoleText(url);
 
     QPointer<WebManager> self(this);
     urlSession->dataTask(URLRequest(url), [self, request](std::optional<QByteArray> data,

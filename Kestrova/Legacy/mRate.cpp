@@ -1,9 +1,9 @@
 #include "Legacy/mRate.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include "Config/ConfigVars.h"
+#include "Legacy/Logging.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Services/StoreReview.h"
@@ -41,7 +41,7 @@ qint64 mRate::nextCount(qint64 n) {
 
 bool mRate::showMRate() {
     const QVariant stored = ConfigVars::getValueForKey(key);
-    qDebug().noquote() << "data " << stored.toString().left(20);
+    qCDebug(lcLegacy).noquote() << "data " << stored.toString().left(20);
     const qint64 n = storedCount();
     const bool ask = n == 4;
     if (ask) {

@@ -2,6 +2,7 @@
 // private configuration, cache and data folders, so no test reads or writes the user's own.
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Several tests read the layers' debug lines, which are off by default (the start-up
+    // timing category stays off: it would add paint hooks).
+    QLoggingCategory::setFilterRules(QStringLiteral("kestrova.*.debug=true\nkestrova.startup.debug=false"));
     QCoreApplication::setApplicationName("Kestrova");
     QCoreApplication::setOrganizationName("Kestrova");
     return RUN_ALL_TESTS();

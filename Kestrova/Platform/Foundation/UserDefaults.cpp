@@ -138,17 +138,14 @@ void UserDefaults::setStandardPathForTesting(const QString& filePath) {
     if (store && store->filePath() != wanted) store.reset();
 }
 
-UserDefaults::UserDefaults(const QString& filePath) : d(new Impl) {
+UserDefaults::UserDefaults(const QString& filePath) : d(std::make_unique<Impl>()) {
     d->path = filePath;
     d->owner = this;
     d->load();
     d->attach();
 }
 
-UserDefaults::~UserDefaults() {
-    flush();
-    delete d;
-}
+UserDefaults::~UserDefaults() { flush(); }
 
 QVariant UserDefaults::object(const QString& key) const {
     QMutexLocker lock(&d->mutex);

@@ -1,11 +1,11 @@
 #include "Platform/Notifications/DesktopNotifier.h"
+#include "Platform/Notifications/Logging.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDebug>
 #include <QVariantMap>
 
 namespace kestrova {
@@ -25,7 +25,7 @@ bool DesktopNotifier::serviceAvailable() const {
 
 bool DesktopNotifier::notify(const NotificationRequest& request) {
     if (!serviceAvailable()) {
-        qInfo().noquote() << "notification (no desktop notification service):" << request.body;
+        qCInfo(lcNotifications).noquote() << "notification (no desktop notification service):" << request.body;
         return false;
     }
     if (state->markupBodies) {
@@ -89,7 +89,8 @@ void DesktopNotifier::send(QDBusConnection connection, const std::shared_ptr<Sta
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [state](QDBusPendingCallWatcher* w) {
         QDBusPendingReply<uint> reply = *w;
-        if (reply.isError()) qWarning().noquote() << "notification not shown:" << reply.error().message();
+        if (reply.isError())
+            qCWarning(lcNotifications).noquote() << "notification not shown:" << reply.error().message();
         w->deleteLater();
         state->finishedOne();
     });

@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDateTime>
-#include <QDebug>
 #include <QPointer>
 #include <QProcess>
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Notifications/Logging.h"
 #include "Platform/Notifications/ReminderDelivery.h"
 
 namespace kestrova {
@@ -119,7 +119,7 @@ void ReminderAgent::finish(Outcome outcome) {
         options.bus.interface()->unregisterService(options.busName);
         owning = false;
     }
-    qInfo().noquote() << "reminder agent:" << describe(outcome);
+    qCInfo(lcNotifications).noquote() << "reminder agent:" << describe(outcome);
     // Notifications just handed over are answered before the process may go.
     notifier->whenIdle([self = QPointer<ReminderAgent>(this)] {
         if (self) emit self->finished();

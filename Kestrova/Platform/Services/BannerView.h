@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
-#include "Platform/Services/AdRequest.h"
 #include "Platform/Foundation/WeakDelegate.h"
+#include "Platform/Services/AdRequest.h"
 #include "Platform/UI/PresentationController.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "Platform/Foundation/DateTime.h"
-#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Label.h"
 
 namespace kestrova {

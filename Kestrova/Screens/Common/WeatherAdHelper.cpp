@@ -1,11 +1,11 @@
 #include "Screens/Common/WeatherAdHelper.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 
 #include "Config/ConfigVars.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Services/MobileAds.h"
+#include "Screens/Logging.h"
 
 namespace kestrova {
 
@@ -57,7 +57,7 @@ void WeatherAdHelper::loadBanner() {
 }
 
 void WeatherAdHelper::bannerViewDidReceiveAd(BannerView* banner) {
-    qDebug() << "Banner ad received";
+    qCDebug(lcScreens) << "Banner ad received";
     View* container = bannerMainView;
     if (container) {
         container->setHidden(false);
@@ -81,7 +81,7 @@ void WeatherAdHelper::bannerViewDidReceiveAd(BannerView* banner) {
 void WeatherAdHelper::bannerViewDidFailToReceiveAd(BannerView* banner, const AdError& error) {
     Q_UNUSED(banner);
     if (bannerMainView) bannerMainView->setHidden(true);
-    qDebug().noquote() << "Banner ad failed to load:" << error.localizedDescription;
+    qCDebug(lcScreens).noquote() << "Banner ad failed to load:" << error.localizedDescription;
 }
 
 }  // namespace kestrova

@@ -1,6 +1,5 @@
 #include "Screens/Forecast/MainViewController.h"
 
-#include <QDebug>
 #include <QLoggingCategory>
 
 #include "Config/ProductVariant.h"
@@ -8,7 +7,6 @@
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Timer.h"
@@ -20,6 +18,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/RefreshControl.h"
@@ -38,6 +37,7 @@
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Forecast/Cells/TimeTableViewCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
+#include "Screens/Logging.h"
 #include "Screens/Reminders/PushManager.h"
 #include "Screens/Sheets/DailyPopupViewController.h"
 #include "Screens/Sheets/PresentationController.h"
@@ -180,7 +180,7 @@ void MainViewController::viewDidLoad() {
 
 void MainViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    qDebug().noquote() << "viewWillAppear";
+    qCDebug(lcScreens).noquote() << "viewWillAppear";
 }
 
 void MainViewController::viewDidAppear(bool animated) {
@@ -189,7 +189,7 @@ void MainViewController::viewDidAppear(bool animated) {
 }
 
 void MainViewController::logLaunchCount() {
-    qDebug().noquote().nospace() << "count " << UserDefaults::standard().integer(openCountKey);
+    qCDebug(lcScreens).noquote().nospace() << "count " << UserDefaults::standard().integer(openCountKey);
 }
 
 void MainViewController::observeDidBecomeActive() {
@@ -219,7 +219,7 @@ void MainViewController::refresh() {
 }
 
 void MainViewController::applicationDidBecomeActiveWithNotification() {
-    qDebug().noquote() << "applicationDidBecomeActive";
+    qCDebug(lcScreens).noquote() << "applicationDidBecomeActive";
     if (const auto& location = webManager->currentLocation()) {
         requestWeather(*location);
         adHelper->loadBanner();

@@ -8,23 +8,23 @@
 #include <optional>
 #include <utility>
 
-#include "Data/WebManager.h"
 #include "Data/DailyWeather.h"
 #include "Data/Error.h"
 #include "Data/MainViewModel.h"
 #include "Data/PollutionModel.h"
 #include "Data/WeatherModel.h"
+#include "Data/WebManager.h"
 #include "Platform/Location/Location.h"
 #include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
-#include "Screens/Reminders/AlarmHelper.h"
-#include "Screens/Forecast/Cells/CitiesCellDelegate.h"
-#include "Screens/Forecast/MainViewControllerPresentation.h"
-#include "Screens/Search/SearchViewController.h"
-#include "Screens/Forecast/Cells/TimeTableViewCellDelegate.h"
 #include "Screens/Common/WeatherAdHelper.h"
+#include "Screens/Forecast/Cells/CitiesCellDelegate.h"
+#include "Screens/Forecast/Cells/TimeTableViewCellDelegate.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCellDelegate.h"
+#include "Screens/Forecast/MainViewControllerPresentation.h"
+#include "Screens/Reminders/AlarmHelper.h"
+#include "Screens/Search/SearchViewController.h"
 
 namespace kestrova {
 

@@ -1,9 +1,9 @@
 #include "Screens/Reminders/PushManager.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 #include "Platform/Notifications/LocalNotifications.h"
+#include "Screens/Logging.h"
 
 namespace kestrova {
 
@@ -28,14 +28,14 @@ Date PushManager::now() { return clockOverride() ? clockOverride()() : Date::now
 void PushManager::initPush() {
     LocalNotifications::registerUserNotificationSettings(
         LocalNotifications::Alert | LocalNotifications::Badge | LocalNotifications::Sound);
-    qDebug().noquote() << "ios8";
+    qCDebug(lcScreens).noquote() << "ios8";
     LocalNotifications::cancelAllLocalNotifications();
 }
 
 bool PushManager::scheduleLocalPush(const QString& text, Date fireDate) {
     const Date current = now();
     if (current > fireDate) {
-        qDebug().noquote() << consoleText(current) + " > " + consoleText(fireDate);
+        qCDebug(lcScreens).noquote() << consoleText(current) + " > " + consoleText(fireDate);
         return false;
     }
     LocalNotification notification;
@@ -46,7 +46,7 @@ bool PushManager::scheduleLocalPush(const QString& text, Date fireDate) {
     notification.soundName = LocalNotificationDefaultSoundName;
     notification.applicationIconBadgeNumber = 1;
     const bool scheduled = LocalNotifications::scheduleLocalNotification(notification);
-    qDebug().noquote() << "notification" + text + "   " + consoleText(fireDate);
+    qCDebug(lcScreens).noquote() << "notification" + text + "   " + consoleText(fireDate);
     return scheduled;
 }
 

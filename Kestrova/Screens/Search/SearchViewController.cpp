@@ -8,12 +8,12 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
-#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/URLSession.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/TableView.h"

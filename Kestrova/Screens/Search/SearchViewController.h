@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "Platform/Foundation/JSON.h"
-#include "Platform/Location/CLPlacemark.h"
 #include "Platform/Foundation/WeakDelegate.h"
+#include "Platform/Location/CLPlacemark.h"
 #include "Platform/UI/RefreshControl.h"  // TableView.h needs it complete
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/TableView.h"

@@ -1,13 +1,13 @@
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
 
-#include <QDebug>
 #include <cmath>
 
-#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Fonts.h"
 #include "Screens/Common/DisplayHelpers.h"
 #include "Screens/Forecast/Cells/CityCollectionViewCell.h"
+#include "Screens/Logging.h"
 
 namespace kestrova {
 
@@ -123,7 +123,7 @@ void CitiesTableViewCell::handleLongPressWithGestureRecognizer(GestureRecognizer
     const std::optional<IndexPath> indexPath = collectionView->indexPathForItemAtPoint(point);
     if (!indexPath) return;
     const int row = indexPath->row;
-    qDebug().noquote().nospace() << "Long press at item: " << row;
+    qCDebug(lcScreens).noquote().nospace() << "Long press at item: " << row;
     // The current place cannot be deleted.
     if (row == 0) return;
     if (!shown || !shown->cities || row >= shown->cities->size()) return;

@@ -3,9 +3,9 @@
 #include <QtGlobal>
 #include <cmath>
 
-#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Forecast/Cells/DirectionArrowView.h"
 

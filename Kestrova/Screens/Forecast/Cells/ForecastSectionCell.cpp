@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QtGlobal>
 
-#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Label.h"
 
 namespace kestrova {

@@ -1,8 +1,8 @@
 #include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 
 #include "Data/PlaceTimeZone.h"
-#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

@@ -1,8 +1,8 @@
 // The "TimeCell" prototype of the main storyboard: a light card inset in the content view
 // (the items' black and brown read on it), the title in two lines at its top in a dark
 // navy, and the strip across the card's whole width below it, scrolling sideways.
-#include "Platform/UI/Fonts.h"
 #include "Platform/UI/CollectionView.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/LayoutAnchors.h"
 #include "Screens/Forecast/Cells/TimeCollectionViewCell.h"

@@ -2,10 +2,10 @@
 
 #include <QTextBoundaryFinder>
 
-#include "Platform/UI/Fonts.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AnimationView.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"

@@ -1,0 +1,7 @@
+#include "Config/Logging.h"
+
+namespace kestrova {
+
+Q_LOGGING_CATEGORY(lcConfig, "kestrova.config", QtInfoMsg)
+
+}  // namespace kestrova

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -34,6 +37,33 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
+
+// While it lives, the calling thread obeys file permissions even as root: the capabilities
+// that let root write anywhere leave its effective set (capabilities belong to each thread,
+// so the rest of the process keeps them) and come back at the end.
+class FilePermissionsObeyed {
+public:
+    FilePermissionsObeyed() {
+        if (geteuid() != 0) return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (syscall(SYS_capget, &header, saved) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        dropped = syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~FilePermissionsObeyed() {
+        if (!dropped) return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        syscall(SYS_capset, &header, saved);
+    }
+    // Whether permissions now hold for this thread.
+    bool active() const { return geteuid() != 0 || dropped; }
+
+private:
+    __user_cap_data_struct saved[2]{};
+    bool dropped = false;
+};
 
 class UserDefaultsFile : public ::testing::Test {
 protected:
@@ -168,6 +198,26 @@ TEST_F(UserDefaultsFile, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+// A second unreadable file in the same second gets a name of its own: the first kept copy
+// stays as it was.
+TEST_F(UserDefaultsFile, TwoCorruptFilesInARowLeaveTwoKeptCopies) {
+    const QList<QByteArray> broken = {"first broken file", "second broken file"};
+    for (const QByteArray& bytes : broken) {
+        writeAll(path(), bytes);
+        UserDefaults store(path());
+        EXPECT_FALSE(QFile::exists(path()));
+        store.setObject(1, "openCount");
+        ASSERT_TRUE(store.synchronize());
+    }
+    writeAll(path(), broken.first());  // the same bytes again are still kept apart
+    UserDefaults(path()).synchronize();
+    QList<QByteArray> kept;
+    for (const QString& name : QDir(dir.path()).entryList({"defaults.plist.corrupt-*"}, QDir::Files))
+        kept.append(readAll(dir.filePath(name)));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QList<QByteArray>{"first broken file", "first broken file", "second broken file"}));
+}
+
 TEST_F(UserDefaultsFile, FolderThatCannotBeCreatedFailsTheWrite) {
     writeAll(dir.filePath("blocker"), "a file where the folder should be");
     UserDefaults store(dir.filePath("blocker/Kestrova/defaults.plist"));
@@ -176,7 +226,6 @@ TEST_F(UserDefaultsFile, FolderThatCannotBeCreatedFailsTheWrite) {
 }
 
 TEST_F(UserDefaultsFile, ReadOnlyFolderFailsTheWriteAndKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     {
         UserDefaults store(path());
         store.setObject(1, "openCount");
@@ -186,9 +235,19 @@ TEST_F(UserDefaultsFile, ReadOnlyFolderFailsTheWriteAndKeepsTheOldFile) {
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     UserDefaults store(path());
     store.setObject(2, "openCount");
-    EXPECT_FALSE(store.synchronize());
-    EXPECT_EQ(readAll(path()), before);
+    bool written = true;
+    {
+        const FilePermissionsObeyed asAnyUser;
+        ASSERT_TRUE(asAnyUser.active()) << "cannot give up the capabilities of root";
+        written = store.synchronize();
+    }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.plist"});
+    // Once the folder can be written again the change goes out.
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(path()).integer("openCount"), 2);
 }
 
 // A file-size limit makes every write past it fail as a full disk does, also for root.

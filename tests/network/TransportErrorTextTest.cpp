@@ -65,9 +65,7 @@ TEST_F(TransportErrorTextTest, EveryKindOfFailureHasItsOwnFixedText) {
     EXPECT_EQ(texts.size(), qsizetype(std::size(cases)));
 }
 
-// Off until the session's redirect handling is settled: since the redirect limit moved into
-// the session, this loop of relative redirects on loopback completes without any error.
-TEST_F(TransportErrorTextTest, DISABLED_ARedirectLoopEndsInTheRedirectTextInBothLanguages) {
+TEST_F(TransportErrorTextTest, ARedirectLoopEndsInTheRedirectTextInBothLanguages) {
     RedirectLoopServer loop;
     ASSERT_TRUE(loop.listen(QHostAddress::LocalHost));
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/data/2.5/weather?APPID=%2")

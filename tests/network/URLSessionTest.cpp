@@ -305,16 +305,21 @@ TEST_F(URLSessionTest, AThreadStillWaitingWhenTheProgramEndsIsStoppedAndReclaime
     EXPECT_EQ(calls->load(), 0);
 }
 
-TEST_F(URLSessionTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
-    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+// The self-signed certificate for 127.0.0.1 of the fixtures, as a server's configuration.
+QSslConfiguration selfSignedServerConfiguration() {
     QFile certFile(QStringLiteral(KESTROVA_FIXTURES_DIR "/network/selfsigned-cert.pem"));
     QFile keyFile(QStringLiteral(KESTROVA_FIXTURES_DIR "/network/selfsigned-key.pem"));
-    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
     config.setPrivateKey(QSslKey(&keyFile, QSsl::Ec, QSsl::Pem));
+    return config;
+}
+
+TEST_F(URLSessionTest, HttpsRefusesAServerWhoseCertificateIsNotTrusted) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
     QSslServer tls;
-    tls.setSslConfiguration(config);
+    tls.setSslConfiguration(selfSignedServerConfiguration());
     int handshakes = 0, requests = 0;
     QObject::connect(&tls, &QSslServer::startedEncryptionHandshake, [&](QSslSocket*) { ++handshakes; });
     QObject::connect(&tls, &QTcpServer::pendingConnectionAvailable, [&] {
@@ -442,6 +447,89 @@ TEST_F(URLSessionTest, ABodyThatTricklesInForeverHitsTheDeadline) {
     EXPECT_FALSE(r.data);
 }
 
+// An https server this machine trusts (its certificate added to the trusted ones while the
+// test runs) that answers every request with the handler's answer.
+class TrustedTlsServer {
+public:
+    using Handler = std::function<QByteArray(const QByteArray& path)>;
+    explicit TrustedTlsServer(Handler h) : handler(std::move(h)), saved(QSslConfiguration::defaultConfiguration()) {
+        const QSslConfiguration config = selfSignedServerConfiguration();
+        QSslConfiguration trusting = saved;
+        trusting.addCaCertificate(config.localCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        tls.setSslConfiguration(config);
+        QObject::connect(&tls, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* socket = tls.nextPendingConnection()) {
+                auto head = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, head] {
+                    head->append(socket->readAll());
+                    if (!head->contains("\r\n\r\n")) return;
+                    ++requests;
+                    const QByteArray path = head->split(' ').value(1);
+                    head->clear();
+                    socket->write(handler(path));
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        EXPECT_TRUE(tls.listen(QHostAddress::LocalHost, 0));
+    }
+    ~TrustedTlsServer() { QSslConfiguration::setDefaultConfiguration(saved); }
+    QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(tls.serverPort()); }
+    int requests = 0;
+
+private:
+    Handler handler;
+    QSslConfiguration saved;
+    QSslServer tls;
+};
+
+// https that leads to plain http is refused when the plain address is off this machine, and
+// that before anything is sent there; a trusted https hop and plain http to loopback are
+// followed as the first address would be.
+TEST_F(URLSessionTest, AnHttpsAnswerRedirectingToPlainHttpElsewhereIsRefused) {
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
+    ScriptedServer plain([](QTcpSocket* socket, const QByteArray&) {
+        socket->write(head(200, "Content-Length: 2\r\n") + "{}");
+        socket->disconnectFromHost();
+    });
+    struct Case {
+        const char* name;
+        QByteArray location;
+        int code;  // 0: followed to the answer
+    };
+    const Case cases[] = {
+        {"plain http to another host", "http://weather.example.com/data/2.5/weather?APPID=" + weatherKey.toUtf8(),
+         URLError::AppTransportSecurityRequiresSecureConnection},
+        {"plain http to a public address", "http://203.0.113.7/data/2.5/weather",
+         URLError::AppTransportSecurityRequiresSecureConnection},
+        {"plain http to this machine", plain.base().toUtf8() + "/ok", 0},
+        {"another https path", "/ok", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrustedTlsServer secure([&](const QByteArray& path) {
+            if (path == "/ok") return head(200, "Content-Length: 2\r\n") + "{}";
+            return head(302, "Location: " + c.location + "\r\nContent-Length: 0\r\n");
+        });
+        const Result r = run(URLSession::shared(), URLRequest(QUrl(secure.base() + "/data/2.5/weather"), 5));
+        ASSERT_TRUE(r.done);
+        EXPECT_EQ(r.calls, 1);
+        if (c.code == 0) {
+            EXPECT_FALSE(r.error) << r.error->localizedDescription.toStdString();
+            ASSERT_TRUE(r.data);
+            EXPECT_EQ(*r.data, "{}");
+            continue;
+        }
+        EXPECT_EQ(secure.requests, 1);
+        ASSERT_TRUE(r.error);
+        EXPECT_EQ(r.error->code, c.code);
+        EXPECT_FALSE(r.data);
+        EXPECT_FALSE(r.error->localizedDescription.contains(weatherKey));
+    }
+    URLSession::shared().flushConnections();
+}
+
 TEST_F(URLSessionTest, EveryRedirectMeetsTheRulesOfTheFirstAddress) {
     const QByteArray elsewhere = "http://weather.example.com/data/2.5/weather?APPID=" + weatherKey.toUtf8();
     ScriptedServer target([](QTcpSocket* socket, const QByteArray&) {
@@ -457,6 +545,8 @@ TEST_F(URLSessionTest, EveryRedirectMeetsTheRulesOfTheFirstAddress) {
     const Case cases[] = {
         {"plain http to another host", elsewhere, URLError::AppTransportSecurityRequiresSecureConnection, 1},
         {"plain http to this machine", target.base().toUtf8() + "/ok", 0, 1},
+        // Each hop leads back to the same address: the limit ends it after the last one allowed.
+        {"a loop on this machine", "", URLError::HTTPTooManyRedirects, URLSession::kMaximumRedirects + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,7 @@ TEST_F(NextPrayerZoneTest, TheHeaderNamesTheNextPrayerOfRiyadhWhateverTheDevices
         useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
         MainViewController* screen = launch();
         ASSERT_NE(screen, nullptr);
-        screen->presentation.now = [moment] { return Date{double(moment)}; };
+        screen->presentation.now = [] { return Date{double(moment)}; };
         ASSERT_TRUE(waitUntil([&] {
             const auto h = header(screen);
             return h && h->nextPrayer.has_value();

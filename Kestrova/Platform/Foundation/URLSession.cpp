@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutex>
 #include <QNetworkAccessManager>
@@ -154,8 +155,9 @@ protected:
     void run() override {
         QObject ctx;
         QNetworkAccessManager nam;
-        // Every redirect is checked against the same rules as the first address (loadTask).
-        nam.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+        // The session follows redirects itself, checking each against the rules of the first
+        // address (loadHop).
+        nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         std::unique_ptr<QNetworkDiskCache> diskCache;
         if (!cacheDirectory.isEmpty()) {
             diskCache = std::make_unique<QNetworkDiskCache>();
@@ -400,12 +402,41 @@ int timeoutMs(double seconds) {
     return int(std::clamp(seconds * 1000.0, 1.0, 24.0 * 3600 * 1000));
 }
 
+// One task over all its hops: the first address and each redirect the session follows.
+struct Load {
+    URLRequest request;
+    DataTaskCompletion completion;
+    int redirects = 0;
+    // The whole answer, over every hop, within the request's total deadline.
+    QElapsedTimer started;
+};
+
+void loadHop(SessionThread* t, const std::shared_ptr<Load>& load, const QUrl& url);
+
+// The address a redirect answer leads to, when it is one the session follows.
+std::optional<QUrl> redirectTarget(QNetworkReply* reply, int status) {
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
+    const QByteArray location = reply->rawHeader("Location");
+    if (location.isEmpty()) return std::nullopt;
+    return reply->url().resolved(QUrl::fromEncoded(location.trimmed()));
+}
+
 void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion completion) {
-    QNetworkRequest req(request.url);
+    auto load = std::make_shared<Load>();
+    load->request = request;
+    load->completion = std::move(completion);
+    load->started.start();
+    loadHop(t, load, request.url);
+}
+
+void loadHop(SessionThread* t, const std::shared_ptr<Load>& load, const QUrl& url) {
+    const URLRequest& request = load->request;
+    QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    req.setMaximumRedirectsAllowed(URLSession::kMaximumRedirects + 1);  // counted below; this is a backstop
+    // The session follows redirects itself, so that each one meets the rules of the first
+    // address and all of them count against one limit.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = t->manager->get(req);
     t->live.insert(reply);
 
@@ -429,18 +460,7 @@ void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion co
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, [fail] { fail(URLError::TimedOut); });
-    deadline->start(timeoutMs(request.resourceTimeout));
-
-    // Each redirect meets the rules of the first address.
-    auto redirects = std::make_shared<int>(0);
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, fail, redirects](const QUrl& target) {
-        if (const std::optional<int> refused = refusal(target))
-            fail(*refused);
-        else if (++*redirects > URLSession::kMaximumRedirects)
-            fail(URLError::HTTPTooManyRedirects);
-        else
-            emit reply->redirectAllowed();
-    });
+    deadline->start(int(std::max<qint64>(1, timeoutMs(request.resourceTimeout) - load->started.elapsed())));
 
     // An answer longer than the limit, as announced, as received or as decompressed so far,
     // ends at once rather than filling memory first.
@@ -460,59 +480,72 @@ void loadTask(SessionThread* t, const URLRequest& request, DataTaskCompletion co
         if (reply->bytesAvailable() > limit) fail(URLError::DataLengthExceedsMaximum);
     });
 
-    QObject::connect(
-        reply, &QNetworkReply::finished, t->context,
-        [t, reply, failure, limit, request, completion = std::move(completion)] {
-            t->live.remove(reply);
-            // A session object already gone ends its thread after its last task.
-            auto endIfClosing = qScopeGuard([t] {
-                if (t->closing && t->live.isEmpty()) t->quit();
-            });
-            reply->deleteLater();
-            const QNetworkReply::NetworkError error = reply->error();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            std::optional<HTTPURLResponse> response;
-            if (status.isValid()) {
-                HTTPURLResponse r;
-                r.url = request.url;
-                r.statusCode = status.toInt();
-                for (const auto& header : reply->rawHeaderPairs())
-                    r.headerFields.insert(header.first.toLower(), header.second);
-                response = r;
-            }
-            if (*failure) {
-                completion(std::nullopt, response, makeError(**failure));
-                return;
-            }
-            // A redirect still unfollowed at the end: the last one allowed led to another.
-            if (response && response->statusCode >= 300 && response->statusCode < 400 &&
-                response->headerFields.contains("location")) {
-                completion(std::nullopt, response, makeError(URLError::HTTPTooManyRedirects));
-                return;
-            }
-            // Network-level failures (codes below 200) and protocol failures without an
-            // HTTP answer are transport errors; HTTP error statuses are answers.
-            const int code = int(error);
-            const bool transport =
-                error != QNetworkReply::NoError && (code < 200 || (code >= 300 && code < 400 && !response));
-            if (transport || (!response && error != QNetworkReply::NoError)) {
-                completion(std::nullopt, response, errorForReply(error));
-                return;
-            }
-            const QByteArray body = reply->read(limit + 1);
-            if (body.size() > limit) {
-                completion(std::nullopt, response, makeError(URLError::DataLengthExceedsMaximum));
-                return;
-            }
-            // An answer that ended in an error (a body cut short) or that its caller rejects
-            // is not kept, so the next request asks again.
-            if (response && error == QNetworkReply::NoError &&
-                request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
-                response->statusCode >= 200 && response->statusCode < 300 &&
-                (!request.isCacheableAnswer || request.isCacheableAnswer(body)))
-                storeAnswer(t, request, *response, body);
-            completion(body, response, std::nullopt);
+    QObject::connect(reply, &QNetworkReply::finished, t->context, [t, reply, failure, limit, load] {
+        t->live.remove(reply);
+        // A session object already gone ends its thread after its last task.
+        auto endIfClosing = qScopeGuard([t] {
+            if (t->closing && t->live.isEmpty()) t->quit();
         });
+        reply->deleteLater();
+        const URLRequest& request = load->request;
+        const DataTaskCompletion& completion = load->completion;
+        const QNetworkReply::NetworkError error = reply->error();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        std::optional<HTTPURLResponse> response;
+        if (status.isValid()) {
+            HTTPURLResponse r;
+            r.url = request.url;
+            r.statusCode = status.toInt();
+            for (const auto& header : reply->rawHeaderPairs())
+                r.headerFields.insert(header.first.toLower(), header.second);
+            response = r;
+        }
+        if (*failure) {
+            completion(std::nullopt, response, makeError(**failure));
+            return;
+        }
+        // A redirect: followed when its address meets the rules of the first one, up to the limit.
+        if (response && !t->closing) {
+            if (const std::optional<QUrl> target = redirectTarget(reply, response->statusCode)) {
+                if (const std::optional<int> refused = refusal(*target)) {
+                    completion(std::nullopt, response, makeError(*refused));
+                } else if (++load->redirects > URLSession::kMaximumRedirects) {
+                    completion(std::nullopt, response, makeError(URLError::HTTPTooManyRedirects));
+                } else {
+                    endIfClosing.dismiss();
+                    loadHop(t, load, *target);
+                }
+                return;
+            }
+        }
+        // Network-level failures (codes below 200) and protocol failures without an
+        // HTTP answer are transport errors; HTTP error statuses are answers.
+        const int code = int(error);
+        const bool transport =
+            error != QNetworkReply::NoError && (code < 200 || (code >= 300 && code < 400 && !response));
+        if (transport || (!response && error != QNetworkReply::NoError)) {
+            completion(std::nullopt, response, errorForReply(error));
+            return;
+        }
+        // An exchange that ended without any final status line is no answer.
+        if (!response || response->statusCode < 200) {
+            completion(std::nullopt, std::nullopt, makeError(URLError::NetworkConnectionLost));
+            return;
+        }
+        const QByteArray body = reply->read(limit + 1);
+        if (body.size() > limit) {
+            completion(std::nullopt, response, makeError(URLError::DataLengthExceedsMaximum));
+            return;
+        }
+        // An answer that ended in an error (a body cut short) or that its caller rejects
+        // is not kept, so the next request asks again.
+        if (error == QNetworkReply::NoError &&
+            request.cachePolicy == URLRequest::CachePolicy::ReturnCacheDataElseLoad &&
+            response->statusCode >= 200 && response->statusCode < 300 &&
+            (!request.isCacheableAnswer || request.isCacheableAnswer(body)))
+            storeAnswer(t, request, *response, body);
+        completion(body, response, std::nullopt);
+    });
 }
 
 }  // namespace

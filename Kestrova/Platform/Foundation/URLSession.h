@@ -88,7 +88,8 @@ using DataTaskCompletion =
 // A URL session: one worker thread with one network access manager. Every completion runs
 // on that thread, never on the main thread. HTTPS always verifies the server's
 // certificate; plain http is only allowed to loopback hosts (the local sample services), at
-// the first address and at every redirect (at most kMaximumRedirects of them).
+// the first address and at every redirect, which the session follows itself (at most
+// kMaximumRedirects of them; one more ends the task in HTTPTooManyRedirects).
 class URLSession {
 public:
     // The application's session, with the URL cache on disk under the cache folder.

@@ -76,7 +76,7 @@ CompassCell::CompassCell(TableViewCellStyle style, const QString& reuseIdentifie
     didMoveToWindow();
 }
 
-CompassCell::CompassCell(const ArchiveCoder& coder) : ForecastSectionCell(coder) {}
+CompassCell::CompassCell(const ArchiveCoder& coder) : ForecastSectionCell(coder) { qFatal("Programmatic view"); }
 
 QString CompassCell::degreesText(double bearing) {
     if (!std::isfinite(bearing)) return QStringLiteral("—");

@@ -28,7 +28,7 @@ QiblaCell::QiblaCell(TableViewCellStyle style, const QString& reuseIdentifier, Q
     configure(std::nullopt);
 }
 
-QiblaCell::QiblaCell(const ArchiveCoder& coder) : CompassCell(coder) {}
+QiblaCell::QiblaCell(const ArchiveCoder& coder) : CompassCell(coder) { qFatal("Programmatic view"); }
 
 double QiblaCell::qiblaBearing(const CLLocationCoordinate2D& c) {
     constexpr double radians = std::numbers::pi / 180;

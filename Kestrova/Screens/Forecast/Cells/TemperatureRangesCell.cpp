@@ -41,7 +41,9 @@ TemperatureRangesCell::TemperatureRangesCell(TableViewCellStyle style, const QSt
     buildCard();
 }
 
-TemperatureRangesCell::TemperatureRangesCell(const ArchiveCoder& coder) : ForecastSectionCell(coder) {}
+TemperatureRangesCell::TemperatureRangesCell(const ArchiveCoder& coder) : ForecastSectionCell(coder) {
+    qFatal("Programmatic view");
+}
 
 QString TemperatureRangesCell::dayText(const std::optional<qint64>& dt) {
     const Calendar calendar = Calendar::current();

@@ -3,6 +3,6 @@
 <TS version="2.1" language="ar">
 <context>
     <name>Localizable</name>
-    <message><source>Current Place</source><translation>الموقع الحالي</translation></message>
+    <message><source>Cancel</source><translation>إلغاء</translation></message>
 </context>
 </TS>

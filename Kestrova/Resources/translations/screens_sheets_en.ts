@@ -16,8 +16,6 @@
     <message><source>Dew Point</source><translation>Dew Point</translation></message>
     <message><source>Perception</source><translation>Precipitation type</translation></message>
     <message><source>N/A</source><translation>N/A</translation></message>
-    <message><source>Wind</source><translation>Wind</translation></message>
-    <message><source>km/h</source><translation>km/h</translation></message>
     <message><source>Gusts</source><translation>Gusts</translation></message>
     <message><source>Direction</source><translation>Direction</translation></message>
     <message><source>Pressure</source><translation>Pressure</translation></message>
@@ -25,12 +23,13 @@
     <message><source>UV Index</source><translation>UV Index</translation></message>
     <message><source>Sunset</source><translation>Sunset</translation></message>
     <message><source>Moon Phase</source><translation>Moon Phase</translation></message>
-    <message><source>Cities</source><translation>Cities</translation></message>
-    <message><source>Add City</source><translation>Add City</translation></message>
     <message><source>rain</source><translation>Rain</translation></message>
     <message><source>snow</source><translation>Snow</translation></message>
     <message><source>sleet</source><translation>Sleet</translation></message>
     <message><source>hail</source><translation>Hail</translation></message>
     <message><source>mixed</source><translation>Mixed</translation></message>
+    <message><source>Ozone</source><translation>Ozone</translation></message>
+    <message><source>Max</source><translation>Max</translation></message>
+    <message><source>Min</source><translation>Min</translation></message>
 </context>
 </TS>

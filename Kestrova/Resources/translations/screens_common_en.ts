@@ -3,6 +3,8 @@
 <TS version="2.1" language="en">
 <context>
     <name>Localizable</name>
+    <message><source>AM</source><translation>AM</translation></message>
+    <message><source>PM</source><translation>PM</translation></message>
     <message><source>Sun</source><translation>Sun</translation></message>
     <message><source>Mon</source><translation>Mon</translation></message>
     <message><source>Tue</source><translation>Tue</translation></message>

@@ -3,6 +3,8 @@
 <TS version="2.1" language="en">
 <context>
     <name>Localizable</name>
+    <message><source>too many HTTP redirects</source><translation>too many HTTP redirects</translation></message>
+    <message><source>resource exceeds maximum size</source><translation>resource exceeds maximum size</translation></message>
     <message><source>cancelled</source><translation>cancelled</translation></message>
     <message><source>unsupported URL</source><translation>unsupported URL</translation></message>
     <message><source>The request timed out.</source><translation>The request timed out.</translation></message>

@@ -3,6 +3,7 @@
 <TS version="2.1" language="en">
 <context>
     <name>Localizable</name>
+    <message><source>Current Place</source><translation>Current Place</translation></message>
     <message><source>Shia Ithna-Ansari</source><translation>Shia Ithna-Ansari</translation></message>
     <message><source>University of Islamic Sciences, Karachi</source><translation>University of Islamic Sciences, Karachi</translation></message>
     <message><source>Islamic Society of North America</source><translation>Islamic Society of North America</translation></message>
@@ -23,10 +24,5 @@
     <message><source>Moderate</source><translation>Moderate</translation></message>
     <message><source>Poor</source><translation>Poor</translation></message>
     <message><source>Very Poor</source><translation>Very Poor</translation></message>
-    <message><source>Fajr</source><translation>Fajr</translation></message>
-    <message><source>Dhuhr</source><translation>Dhuhr</translation></message>
-    <message><source>Asr</source><translation>Asr</translation></message>
-    <message><source>Maghrib</source><translation>Maghrib</translation></message>
-    <message><source>Isha</source><translation>Isha</translation></message>
 </context>
 </TS>

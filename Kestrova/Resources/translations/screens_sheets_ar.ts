@@ -16,8 +16,6 @@
     <message><source>Dew Point</source><translation>نقطة الندى</translation></message>
     <message><source>Perception</source><translation>نوع الهطول</translation></message>
     <message><source>N/A</source><translation>غير متوفر</translation></message>
-    <message><source>Wind</source><translation>الرياح</translation></message>
-    <message><source>km/h</source><translation>كم/س</translation></message>
     <message><source>Gusts</source><translation>الهبات</translation></message>
     <message><source>Direction</source><translation>الاتجاه</translation></message>
     <message><source>Pressure</source><translation>الضغط</translation></message>
@@ -25,12 +23,13 @@
     <message><source>UV Index</source><translation>مؤشر الأشعة فوق البنفسجية</translation></message>
     <message><source>Sunset</source><translation>الغروب</translation></message>
     <message><source>Moon Phase</source><translation>طور القمر</translation></message>
-    <message><source>Cities</source><translation>المدن</translation></message>
-    <message><source>Add City</source><translation>إضافة مدينة</translation></message>
     <message><source>rain</source><translation>مطر</translation></message>
     <message><source>snow</source><translation>ثلج</translation></message>
     <message><source>sleet</source><translation>مطر متجمد</translation></message>
     <message><source>hail</source><translation>بَرَد</translation></message>
     <message><source>mixed</source><translation>مختلط</translation></message>
+    <message><source>Ozone</source><translation>الأوزون</translation></message>
+    <message><source>Max</source><translation>العظمى</translation></message>
+    <message><source>Min</source><translation>الصغرى</translation></message>
 </context>
 </TS>

@@ -3,6 +3,6 @@
 <TS version="2.1" language="en">
 <context>
     <name>Localizable</name>
-    <message><source>Feels Like:</source><translation>Feels Like:</translation></message>
+    <message><source>Cancel</source><translation>Cancel</translation></message>
 </context>
 </TS>

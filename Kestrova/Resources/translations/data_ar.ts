@@ -3,6 +3,7 @@
 <TS version="2.1" language="ar">
 <context>
     <name>Localizable</name>
+    <message><source>Current Place</source><translation>الموقع الحالي</translation></message>
     <message><source>Shia Ithna-Ansari</source><translation>الشيعة الاثنا عشرية</translation></message>
     <message><source>University of Islamic Sciences, Karachi</source><translation>جامعة العلوم الإسلامية، كراتشي</translation></message>
     <message><source>Islamic Society of North America</source><translation>الجمعية الإسلامية لأمريكا الشمالية</translation></message>
@@ -23,10 +24,5 @@
     <message><source>Moderate</source><translation>متوسطة</translation></message>
     <message><source>Poor</source><translation>سيئة</translation></message>
     <message><source>Very Poor</source><translation>سيئة جدًا</translation></message>
-    <message><source>Fajr</source><translation>الفجر</translation></message>
-    <message><source>Dhuhr</source><translation>الظهر</translation></message>
-    <message><source>Asr</source><translation>العصر</translation></message>
-    <message><source>Maghrib</source><translation>المغرب</translation></message>
-    <message><source>Isha</source><translation>العشاء</translation></message>
 </context>
 </TS>

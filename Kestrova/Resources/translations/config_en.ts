@@ -3,6 +3,6 @@
 <TS version="2.1" language="en">
 <context>
     <name>Localizable</name>
-    <message><source>Current Place</source><translation>Current Place</translation></message>
+    <message><source>Lang</source><translation>En</translation></message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 <TS version="2.1" language="ar">
 <context>
     <name>Localizable</name>
+    <message><source>AM</source><translation>ص</translation></message>
+    <message><source>PM</source><translation>م</translation></message>
     <message><source>Sun</source><translation>الأحد</translation></message>
     <message><source>Mon</source><translation>الاثنين</translation></message>
     <message><source>Tue</source><translation>الثلاثاء</translation></message>

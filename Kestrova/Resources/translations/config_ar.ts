@@ -3,6 +3,6 @@
 <TS version="2.1" language="ar">
 <context>
     <name>Localizable</name>
-    <message><source>Feels Like:</source><translation>الحرارة المحسوسة:</translation></message>
+    <message><source>Lang</source><translation>Ar</translation></message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 <TS version="2.1" language="ar">
 <context>
     <name>Localizable</name>
+    <message><source>too many HTTP redirects</source><translation>عدد كبير جدًا من عمليات إعادة التوجيه</translation></message>
+    <message><source>resource exceeds maximum size</source><translation>حجم المورد يتجاوز الحد الأقصى</translation></message>
     <message><source>cancelled</source><translation>تم الإلغاء</translation></message>
     <message><source>unsupported URL</source><translation>عنوان URL غير مدعوم</translation></message>
     <message><source>The request timed out.</source><translation>انتهت مهلة الطلب.</translation></message>

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The bodies of the libFuzzer targets. Each takes one input, runs it through the real code
+// and returns what went wrong (an empty text when nothing did). The fuzzers abort on a
+// failure; the replay test runs the committed corpus and every input a fuzzer once broke
+// through the same checks in the ordinary suite.
+namespace kestrova::fuzz {
+
+// The bytes as a settings file: the property-list reader, then the settings store (load,
+// read every key, write, reload, compare).
+QString checkPropertyList(const QByteArray& bytes);
+
+// The bytes as the reminders file: read, then an update that must be read back.
+QString checkReminderStore(const QByteArray& bytes);
+
+// The bytes as every service answer, mapped into the models, the forecast rows and on into
+// the cells that show them. Needs a QApplication.
+QString checkWeatherAnswers(const QByteArray& bytes);
+
+}  // namespace kestrova::fuzz

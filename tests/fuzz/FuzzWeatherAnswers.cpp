@@ -1,0 +1,99 @@
+// One body read as every service answer, mapped into the models as a refresh does, on into
+// the forecast table's rows and into the cells that show them (configured, laid out and
+// painted at the phone width). Nothing may crash, hang or trip a sanitizer, whatever the body.
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "Data/PlaceTimeZone.h"
+#include "Data/WeatherModel.h"
+#include "FuzzChecks.h"
+#include "Platform/Foundation/JSON.h"
+#include "Screens/Forecast/Cells/DailyTableViewCell.h"
+#include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
+#include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
+#include "Screens/Forecast/Cells/TemperatureRangesCell.h"
+#include "Screens/Forecast/Cells/TimeTableViewCell.h"
+#include "Screens/Forecast/Cells/WeatherTableViewCell.h"
+#include "Screens/Forecast/MainViewControllerPresentation.h"
+
+namespace kestrova::fuzz {
+
+namespace {
+
+// The cells are made once and reused, as table cells are. They are never destroyed: the
+// application object goes before the program's static objects do.
+struct Cells {
+    std::unique_ptr<WeatherTableViewCell> header{WeatherTableViewCell::fromPrototype()};
+    std::unique_ptr<TimeTableViewCell> strip{TimeTableViewCell::fromPrototype()};
+    std::unique_ptr<SunRiseSetWindCell> sunWind{SunRiseSetWindCell::prototype()};
+    std::unique_ptr<TemperatureRangesCell> ranges{new TemperatureRangesCell};
+    std::unique_ptr<DailyTableViewCell> day{DailyTableViewCell::fromPrototype()};
+    std::unique_ptr<DailyWeatherTableViewCell> section{DailyWeatherTableViewCell::fromNib()};
+};
+
+void show(QWidget* cell, int height) {
+    cell->resize(390, height);
+    static QImage canvas(390, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    cell->render(&painter);
+}
+
+}  // namespace
+
+QString checkWeatherAnswers(const QByteArray& bytes) {
+    static Cells& cells = *new Cells;
+    const JSON json = JSON::parse(bytes);
+
+    WeatherModel model;
+    model.current = CurrentWeather(json);
+    const qint64 offset = model.current->timeZoneOffset;
+    for (const JSON& item : json["list"].arrayValue().value_or(QList<JSON>())) {
+        model.hourly.append(HourlyWeather(std::optional<JSON>(item), offset));
+        model.daily.append(DailyWeather(std::optional<JSON>(item), offset));
+    }
+    if (!model.daily.isEmpty()) {
+        model.current->tempMax = model.daily.first().tempMax;
+        model.current->tempMin = model.daily.first().tempMin;
+    }
+    model.prayerTimes = PrayerTimesModel(std::optional<JSON>(json["data"]));
+    model.timeZone = PlaceTimeZone::resolve(model.prayerTimes->timeZone, json["timezone"].int64Value());
+    const PollutionModel pollution(json);
+
+    for (bool prayerFirst : {false, true}) {
+        MainViewControllerPresentation presentation;
+        presentation.now = [] { return Date{1797400000}; };
+        presentation.update(model, {}, prayerFirst);
+        presentation.updatePollution(pollution);
+        // Both orders make their rows; the cells show the rows of one (they are the same rows).
+        if (prayerFirst) continue;
+        for (const PresentationRow& row : presentation.rows) {
+            if (const auto* header = row.as<WeatherCellPresentation>()) {
+                cells.header->presenttaion = *header;
+                cells.header->updateView();
+                show(cells.header.get(), 300);
+            } else if (const auto* strip = row.as<TimeTableCellPresentation>()) {
+                cells.strip->setPresentation(*strip);
+                show(cells.strip.get(), 160);
+            } else if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
+                cells.sunWind->presentation = *sun;
+                cells.sunWind->updateView();
+                show(cells.sunWind.get(), 220);
+            } else if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
+                cells.ranges->configure(ranges->days);
+                show(cells.ranges.get(), 400);
+            } else if (const auto* day = row.as<TimeCollectionCellPresentation>()) {
+                cells.day->presentation = *day;
+                cells.day->configure();
+                show(cells.day.get(), 60);
+            } else if (const auto* section = row.as<DailyWeatherTableViewCellPresentation>()) {
+                cells.section->presenter = *section;
+                cells.section->configure();
+                show(cells.section.get(), 200);
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace kestrova::fuzz

@@ -25,6 +25,22 @@ using namespace kestrova;
 
 namespace {
 
+Anchors sized(std::optional<qreal> width, std::optional<qreal> height) {
+    Anchors a;
+    a.width = width;
+    a.height = height;
+    return a;
+}
+
+// A one-line label of the card, of a fixed width.
+Label* label(const char* text, const QColor& color, qreal points, qreal width) {
+    auto* l = new Label(QString::fromUtf8(text));
+    l->setTextColor(color);
+    l->setFont(appFont(points));
+    l->setAnchors(sized(width, std::nullopt));
+    return l;
+}
+
 // A card of the kind the forecast rows use: a day label, an icon, low and high labels and
 // a range bar per row, plus a dashed sun arc on every other card.
 class CardCell : public TableViewCell {
@@ -48,23 +64,12 @@ public:
         for (int i = 0; i < 4; ++i) {
             auto* row = new StackView();
             row->setSpacing(8);
-            Anchors h;
-            h.height = 38;
-            row->setAnchors(h);
-            auto* day = new Label(QStringLiteral("Wed"));
-            day->setTextColor(Qt::white);
-            day->setFont(appFont(15));
-            Anchors w65;
-            w65.width = 65;
-            day->setAnchors(w65);
+            row->setAnchors(sized(std::nullopt, 38));
+            Label* day = label("Wed", Qt::white, 15, 65);
             auto* icon = new ImageView(Image::named(QStringLiteral("10d")));
             icon->setContentMode(ContentMode::ScaleAspectFit);
-            Anchors w28;
-            w28.width = 28;
-            icon->setAnchors(w28);
-            auto* low = new Label(QStringLiteral("12°"));
-            low->setTextColor(QColor(255, 255, 255, 170));
-            low->setFont(appFont(14));
+            icon->setAnchors(sized(28, std::nullopt));
+            Label* low = label("12°", QColor(255, 255, 255, 170), 14, 32);
             auto* bar = new View();
             bar->setBackgroundColor(QColor(255, 255, 255, 31));
             bar->setCornerRadius(4);
@@ -75,13 +80,7 @@ public:
             gradient->setCornerRadius(4);
             gradient->setFrame(QRectF(20 + i * 10, 15, 120, 8));
             bar->addSublayer(gradient);
-            auto* high = new Label(QStringLiteral("24°"));
-            high->setTextColor(Qt::white);
-            high->setFont(appFont(14));
-            Anchors w32;
-            w32.width = 32;
-            low->setAnchors(w32);
-            high->setAnchors(w32);
+            Label* high = label("24°", Qt::white, 14, 32);
             for (View* v : {static_cast<View*>(day), static_cast<View*>(icon), static_cast<View*>(low), bar,
                             static_cast<View*>(high)})
                 row->addArrangedSubview(v);
@@ -133,6 +132,35 @@ protected:
     }
 };
 
+// Lets the posted layout passes and repaints run, as the event loop would.
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// An image to paint a frame into, at the device-pixel ratio.
+QImage frameImage(const QSize& points, qreal dpr) {
+    QImage frame(points * dpr, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(dpr);
+    return frame;
+}
+
+// A woken cell alone at the top of the window, the window as tall as the cell, shown.
+void showAlone(Window& window, TableViewCell* cell, int height) {
+    window.resize(Window::defaultWidth, height);
+    cell->awakeFromNib();
+    window.addSubview(cell);
+    cell->setFrame(QRectF(0, 0, Window::defaultWidth, height));
+    window.show();
+}
+
+// The views a configuration replaced go, outside the timing, as they would between reloads.
+void dropReplacedViews(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void BM_TableFullRepaint(benchmark::State& state) {
     const qreal dpr = state.range(0) / 10.0;
     // Phone height, or tall enough that all ten cards are on screen at once.
@@ -154,12 +182,11 @@ void BM_TableFullRepaint(benchmark::State& state) {
     table->reloadData();
     // Every card has a cell, so one repaint paints all ten.
     table->setContentOffset({0, 0});
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    settle();
     int cells = 0;
     for (int r = 0; r < 10; ++r) cells += table->cellForRowAt({0, r}) != nullptr;
 
-    QImage frame(window.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(dpr);
+    QImage frame = frameImage(window.size(), dpr);
     for (auto _ : state) {
         window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
@@ -203,7 +230,7 @@ void BM_RangesCardConfigureAndPaint(benchmark::State& state) {
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
     if (mode == 2) {
         cell->configure(days);
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        settle();
     }
     for (auto _ : state) {
         if (mode != 2) {
@@ -213,12 +240,7 @@ void BM_RangesCardConfigureAndPaint(benchmark::State& state) {
         }
         if (mode != 1) window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
-        if (mode == 2) continue;
-        // The rows of the last configuration go as they would between reloads.
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        if (mode != 2) dropReplacedViews(state);
     }
     state.counters["rows"] = double(cell->displayedDays.size());
 }
@@ -230,12 +252,8 @@ BENCHMARK(BM_RangesCardConfigureAndPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmar
 void BM_WindAnimationsFrame(benchmark::State& state) {
     const qreal dpr = state.range(0) / 10.0;
     Window window;
-    window.resize(Window::defaultWidth, 218);
     SunRiseSetWindCell* cell = SunRiseSetWindCell::prototype();
-    cell->awakeFromNib();
-    window.addSubview(cell);
-    cell->setFrame(QRectF(0, 0, Window::defaultWidth, 218));
-    window.show();
+    showAlone(window, cell, 218);
     SunRiseSetWindPresentation p;
     p.windSpeed = 5;
     p.windDirectionDegree = 200;
@@ -245,9 +263,8 @@ void BM_WindAnimationsFrame(benchmark::State& state) {
     cell->presentation = p;
     cell->updateView();
     cell->windDirection->setAlpha(1);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    QImage frame(window.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(dpr);
+    settle();
+    QImage frame = frameImage(window.size(), dpr);
     double f = 0;
     for (auto _ : state) {
         // Every frame is a new one for both animations, as at full speed.
@@ -326,11 +343,7 @@ void BM_HeaderAndStripsConfigureAndPaint(benchmark::State& state) {
         header->layoutIfNeeded();
         window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
-        // The replaced icon animations go as they would between reloads.
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        dropReplacedViews(state);
     }
 }
 BENCHMARK(BM_HeaderAndStripsConfigureAndPaint)->Unit(benchmark::kMillisecond);
@@ -340,21 +353,16 @@ BENCHMARK(BM_HeaderAndStripsConfigureAndPaint)->Unit(benchmark::kMillisecond);
 void BM_HeaderIconFrame(benchmark::State& state) {
     const qreal dpr = state.range(0) / 10.0;
     Window window;
-    window.resize(Window::defaultWidth, 290);
     WeatherTableViewCell* header = WeatherTableViewCell::fromPrototype();
-    header->awakeFromNib();
-    window.addSubview(header);
-    header->setFrame(QRectF(0, 0, Window::defaultWidth, 290));
-    window.show();
+    showAlone(window, header, 290);
     WeatherCellPresentation top;
     top.icon = QStringLiteral("10d");
     header->presenttaion = top;
     header->updateView();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    settle();
     View* holder = header->iconImageView;
     AnimationView* icon = header->weatherIcon;
-    QImage frame(holder->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(dpr);
+    QImage frame = frameImage(holder->size(), dpr);
     double f = 0;
     for (auto _ : state) {
         f += 1;

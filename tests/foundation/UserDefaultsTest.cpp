@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QSaveFile>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -351,24 +353,62 @@ TEST_F(UserDefaultsFile, StoringTheStoredValueAgainWritesNothing) {
     }
 }
 
-// Inside the event loop the changes and synchronize calls of one turn make one write, at
-// the end of the turn.
-TEST_F(UserDefaultsFile, SynchronizeInTheEventLoopWritesOnceAtTheEndOfTheTurn) {
+// Inside the event loop too, synchronize() writes at once and says whether it could; plain
+// setters wait for the debounced write.
+TEST_F(UserDefaultsFile, SynchronizeInTheEventLoopWritesAtOnceAndSettersWait) {
     UserDefaults store(path());
-    bool writtenDuringTheTurn = true;
+    bool setterWroteAtOnce = true, synchronized = false;
+    QVariant onDisk, notYetOnDisk = 0;
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
         store.setObject(9, "timeAlarmH");
-        EXPECT_TRUE(store.synchronize());
+        setterWroteAtOnce = QFile::exists(path());
+        synchronized = store.synchronize();
+        onDisk = UserDefaults(path()).object("timeAlarmH");
         store.setObject(1, "openCount");
-        EXPECT_TRUE(store.synchronize());
-        writtenDuringTheTurn = QFile::exists(path());
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        notYetOnDisk = UserDefaults(path()).object("openCount");
+        loop.quit();
     });
     loop.exec();
-    EXPECT_FALSE(writtenDuringTheTurn);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path()); }, 5000));
-    UserDefaults again(path());
-    EXPECT_EQ(again.storedInteger("timeAlarmH"), 9);
-    EXPECT_EQ(again.storedInteger("openCount"), 1);
+    EXPECT_FALSE(setterWroteAtOnce);
+    EXPECT_TRUE(synchronized);
+    EXPECT_EQ(onDisk, QVariant(qint64(9)));
+    EXPECT_FALSE(notYetOnDisk.isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return UserDefaults(path()).storedInteger("openCount") == 1; }, 5000));
+}
+
+// A folder that cannot be written, played through the opening seam so that it holds for
+// root too: synchronize() inside a running event loop says false, the old file stays, and
+// the change goes out once writing works again.
+TEST_F(UserDefaultsFile, SynchronizeInTheEventLoopReportsAFailedWriteAndKeepsTheOldFile) {
+    {
+        UserDefaults store(path());
+        store.setObject(1, "openCount");
+        ASSERT_TRUE(store.synchronize());
+    }
+    const QByteArray before = readAll(path());
+    UserDefaults store(path());
+    int attempts = 0;
+    store.setOpenForWritingForTesting([&attempts](QSaveFile&) {
+        ++attempts;
+        return false;  // what opening a new file in a read-only folder answers
+    });
+    std::optional<bool> synchronized;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        store.setObject(2, "openCount");
+        synchronized = store.synchronize();
+        loop.quit();
+    });
+    loop.exec();
+    ASSERT_TRUE(synchronized.has_value());
+    EXPECT_FALSE(*synchronized);
+    EXPECT_GE(attempts, 1);
+    EXPECT_EQ(readAll(path()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.plist"});
+    EXPECT_EQ(store.integer("openCount"), 2);  // still pending, not lost
+
+    store.setOpenForWritingForTesting({});
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(path()).integer("openCount"), 2);
 }

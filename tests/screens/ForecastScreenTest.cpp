@@ -8,6 +8,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/RefreshControl.h"
 #include "ScreenTestSupport.h"
+#include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Search/SearchViewController.h"
 
@@ -355,6 +356,46 @@ TEST_F(ForecastScreenTest, CurrentPlaceClearsTheChosenNameAndAsksForANewFix) {
     EXPECT_EQ(screen->selectedCityName, QString());
     // The new fix refreshes for the device's position again (its answer may come from the URL cache).
     ASSERT_TRUE(waitUntil([&] { return header(screen) && header(screen)->locationName == QString("Riyadh"); }));
+}
+
+// A reload that brings the rows' records again leaves their cells as they are: the same
+// cell at every row, the ranges card keeping its row views (nothing rebuilt and laid out
+// anew); a record that did change is shown.
+TEST_F(ForecastScreenTest, AReloadOfUnchangedRowsLeavesTheirCellsAsTheyAre) {
+    useNMEA();
+    MainViewController* screen = launch();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
+    TableView* table = screen->tableView;
+    // Tall enough that every row has a cell.
+    window()->resize(Window::defaultWidth, int(table->contentSize().height()) + 200);
+    screen->view()->layoutIfNeeded();
+    table->reloadData();
+    const int rows = table->numberOfRowsInSection(0);
+    const int rangesRow = int(identifiers(screen).indexOf("TemperatureRangesCell"));
+    ASSERT_GE(rangesRow, 0);
+    QList<TableViewCell*> cells;
+    for (int r = 0; r < rows; ++r) {
+        cells.append(table->cellForRowAt(IndexPath::forRow(r)));
+        ASSERT_NE(cells.last(), nullptr) << r;
+    }
+    auto* ranges = qobject_cast<TemperatureRangesCell*>(cells[rangesRow]);
+    ASSERT_NE(ranges, nullptr);
+    const QList<View*> rangeRows = ranges->stack->arrangedSubviews();
+    ASSERT_GT(rangeRows.size(), 1);
+
+    table->reloadData();
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(table->cellForRowAt(IndexPath::forRow(r)), cells[r]) << r;
+    EXPECT_EQ(ranges->stack->arrangedSubviews(), rangeRows);
+
+    // Only the header's record changes: it shows the new name, the card stays as it was.
+    screen->selectedCityName = QStringLiteral("Jeddah");
+    table->reloadData();
+    auto* headerCell = qobject_cast<WeatherTableViewCell*>(table->cellForRowAt(IndexPath::forRow(0)));
+    ASSERT_NE(headerCell, nullptr);
+    EXPECT_EQ(headerCell->locationNameLbl->text(), QString("Jeddah"));
+    EXPECT_EQ(table->cellForRowAt(IndexPath::forRow(rangesRow)), ranges);
+    EXPECT_EQ(ranges->stack->arrangedSubviews(), rangeRows);
 }
 
 }  // namespace

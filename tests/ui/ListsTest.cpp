@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/Nib.h"
@@ -35,9 +36,12 @@ struct Rows : TableViewDataSource, TableViewDelegate {
     QList<qreal> heights;
     QSet<int> other;
     QList<int> selectedRows;
+    std::function<void(TableViewCell*, const IndexPath&)> onCell;
     int numberOfRowsInSection(TableView*, int) override { return int(heights.size()); }
     TableViewCell* cellForRowAt(TableView* table, const IndexPath& ip) override {
-        return table->dequeueReusableCell(other.contains(ip.row) ? "Other" : "Row", ip);
+        TableViewCell* cell = table->dequeueReusableCell(other.contains(ip.row) ? "Other" : "Row", ip);
+        if (onCell) onCell(cell, ip);
+        return cell;
     }
     std::optional<qreal> heightForRowAt(TableView*, const IndexPath& ip) override {
         return heights.value(ip.row);
@@ -83,18 +87,36 @@ TEST_F(TableFixture, DequeueGivesTheRegisteredKindAndReusesCells) {
     }
     EXPECT_EQ(table.dequeueReusableCell("Unknown"), nullptr);
 
-    // A reload hands the same cells out again, each prepared for reuse.
-    QSet<TableViewCell*> before;
-    for (int r = 0; r < 6; ++r) before.insert(table.cellForRowAt({0, r}));
+    // A reload gives each row the cell it showed, as it was (not prepared for reuse), and
+    // says so to the data source.
+    QHash<int, TableViewCell*> before;
+    for (int r = 0; r < 6; ++r) before.insert(r, table.cellForRowAt({0, r}));
+    QList<int> sameRow;
+    rows.onCell = [&](TableViewCell* cell, const IndexPath& ip) {
+        if (table.cellShowsSameRow(cell, ip)) sameRow.append(ip.row);
+    };
     table.reloadData();
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(table.cellForRowAt({0, r}), before[r]) << r;
+    EXPECT_EQ(sameRow, (QList<int>{0, 1, 2, 3, 4, 5}));
     int reuses = 0;
-    for (int r = 0; r < 6; ++r) {
-        TableViewCell* cell = table.cellForRowAt({0, r});
-        EXPECT_TRUE(before.contains(cell));
-        if (auto* c = dynamic_cast<CountingCell*>(cell)) reuses += c->reuses;
-    }
-    EXPECT_EQ(reuses, 4);
+    for (int r = 0; r < 6; ++r)
+        if (auto* c = dynamic_cast<CountingCell*>(table.cellForRowAt({0, r}))) reuses += c->reuses;
+    EXPECT_EQ(reuses, 0);
     EXPECT_EQ(countingCells(table), 4);
+
+    // A row whose kind changed gets another cell; the one an earlier row left goes first.
+    rows.other = {1, 5};  // row 4 becomes a plain row, row 5 an "Other" one
+    sameRow.clear();
+    table.reloadData();
+    EXPECT_EQ(sameRow, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(table.cellForRowAt({0, 5}), before[4]);
+    EXPECT_NE(dynamic_cast<CountingCell*>(table.cellForRowAt({0, 4})), nullptr);
+    int otherCells = 0;
+    for (TableViewCell* c : table.findChildren<TableViewCell*>()) otherCells += dynamic_cast<OtherCell*>(c) != nullptr;
+    EXPECT_EQ(otherCells, 2);
+
+    // Outside the table's own asking, nothing counts as the same row.
+    EXPECT_FALSE(table.cellShowsSameRow(before[0], {0, 0}));
 }
 
 TEST_F(TableFixture, NibAndPrototypeCellsAwakeOnce) {

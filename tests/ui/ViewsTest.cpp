@@ -430,4 +430,34 @@ TEST(AnimationView, PlayOnceEndsAtTheLastFrameAndReportsCompletion) {
     EXPECT_FALSE(view->isAnimationPlaying());
 }
 
+TEST(AnimationView, OneEndingMayDeleteAnotherWhileTheSharedTimerStepsThem) {
+    auto make = [] {
+        std::unique_ptr<AnimationView> v(AnimationView::fromFile(KESTROVA_FIXTURES_DIR "/ui/square.json"));
+        v->resize(40, 40);
+        v->show();
+        return v;
+    };
+    std::unique_ptr<AnimationView> looping = make(), ending = make(), other = make();
+    looping->setLoopMode(LottieLoopMode::Loop);
+    other->setLoopMode(LottieLoopMode::Loop);
+    ending->setAnimationSpeed(4);
+    // The play-once view's completion, run inside a step of all three, deletes a running one.
+    ending->play([&](bool) { looping.reset(); });
+    looping->play();
+    other->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !looping; }, 3000));
+    EXPECT_FALSE(ending->isAnimationPlaying());
+    const double at = other->currentFrame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other->currentFrame() != at; }, 2000));
+    EXPECT_TRUE(other->isAnimationPlaying());
+    // A hidden view stops stepping; the others go on.
+    other->hide();
+    const double hiddenAt = other->currentFrame();
+    ending->setLoopMode(LottieLoopMode::Loop);
+    ending->play();
+    const double endingAt = ending->currentFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ending->currentFrame() != endingAt; }, 2000));
+    EXPECT_EQ(other->currentFrame(), hiddenAt);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "Platform/Foundation/PropertyList.h"
@@ -66,9 +67,9 @@ struct UserDefaults::Impl {
     // Lives on the main thread: carries the debounce timer and the quit hook.
     std::unique_ptr<QObject> context;
     QTimer* writeTimer = nullptr;
-    // A write is queued for the end of the current event-loop turn.
-    bool turnWriteQueued = false;
     UserDefaults* owner = nullptr;
+    // Opens the new file beside the old one; tests put a failing one in its place.
+    std::function<bool(QSaveFile&)> openForWriting;
 
     void load();
     void attach();
@@ -229,39 +230,24 @@ std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const {
     return storedAs<QVariantMap>(object(key));
 }
 
-bool UserDefaults::synchronize() {
-    QThread* const here = QThread::currentThread();
-    if (d->context && QCoreApplication::instance() && here == d->context->thread() && here->loopLevel() > 0 &&
-        !QCoreApplication::closingDown()) {
-        {
-            QMutexLocker lock(&d->mutex);
-            if (!d->dirty || d->turnWriteQueued) return true;
-            d->turnWriteQueued = true;
-        }
-        QMetaObject::invokeMethod(
-            d->context.get(),
-            [this] {
-                if (!flush()) qWarning().noquote() << "UserDefaults: could not write" << d->path;
-            },
-            Qt::QueuedConnection);
-        return true;
-    }
-    return flush();
-}
+bool UserDefaults::synchronize() { return flush(); }
 
 bool UserDefaults::flush() {
     // Without the application object its event loop, and so the timer, are gone already.
     if (d->writeTimer && QCoreApplication::instance() && QThread::currentThread() == d->writeTimer->thread())
         d->writeTimer->stop();
     QMutexLocker lock(&d->mutex);
-    d->turnWriteQueued = false;
     if (!d->dirty) return true;
     const QFileInfo info(d->path);
     if (!QDir().mkpath(info.absolutePath())) return false;
     // QSaveFile writes a temporary file beside the target, flushes it to disk and renames it,
     // so a failed write (full disk, no permission) leaves the previous file as it was.
     QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    const bool opened = d->openForWriting ? d->openForWriting(file) : file.open(QIODevice::WriteOnly);
+    if (!opened) {
+        qWarning().noquote() << "UserDefaults: could not write" << d->path << file.errorString();
+        return false;
+    }
     const QByteArray bytes = PropertyList::serialize(d->values, PropertyList::Format::Binary);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -274,5 +260,10 @@ bool UserDefaults::flush() {
 }
 
 QString UserDefaults::filePath() const { return d->path; }
+
+void UserDefaults::setOpenForWritingForTesting(std::function<bool(QSaveFile&)> open) {
+    QMutexLocker lock(&d->mutex);
+    d->openForWriting = std::move(open);
+}
 
 }  // namespace kestrova

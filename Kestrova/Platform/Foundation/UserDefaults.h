@@ -4,8 +4,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QSaveFile;
 
 namespace kestrova {
 
@@ -13,7 +16,8 @@ namespace kestrova {
 // QString text, QByteArray data, QVariantList arrays, QVariantMap dictionaries) kept as a
 // property-list file. Integers and reals stay apart, so "read as an integer, anything
 // else counts as 0" rules hold. Any thread may read and write; changes are written to the
-// file shortly after, by synchronize(), when the application quits and by the destructor.
+// file shortly after, at once by synchronize(), when the application quits and by the
+// destructor.
 // Storing a value equal to the stored one (same kinds throughout) changes nothing and
 // writes nothing.
 class UserDefaults {
@@ -42,15 +46,19 @@ public:
     std::optional<QVariantList> array(const QString& key) const;
     std::optional<QVariantMap> dictionary(const QString& key) const;
 
-    // Writes pending changes (atomically, flushed to disk). On the store's own thread while
-    // its event loop runs, the write is made at the end of the current event-loop turn, so
-    // the changes and synchronize calls of one turn make one write; true then. Elsewhere
-    // (no running event loop, another thread) the file is written now; false when it could
-    // not be written.
+    // Writes pending changes now (atomically, flushed to disk), on any thread and also inside
+    // a running event loop: true once they are on disk or when nothing was pending, false when
+    // the file could not be written (the old file then stays as it was and the changes stay
+    // pending). Plain setters alone are written together a little later.
     bool synchronize();
-    // Writes pending changes now; false when the file could not be written.
+    // The same write; the quit hook, the debounce timer and the destructor use it.
     bool flush();
     QString filePath() const;
+
+    // Tests: replaces how the new file is opened beside the old one (by default
+    // QSaveFile::open for writing), so that a folder that cannot be written can be played
+    // also by root. An empty function restores the default.
+    void setOpenForWritingForTesting(std::function<bool(QSaveFile&)> open);
 
 private:
     struct Impl;

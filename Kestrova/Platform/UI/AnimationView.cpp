@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/UI/ImageView.h"
@@ -34,6 +38,16 @@ std::unique_ptr<rlottie::Animation> loadAnimation(const QString& path) {
     if (anim && anim->totalFrame() == 0) return nullptr;
     return anim;
 }
+// The one timer of all running animations: their repaints of a step reach the window in one
+// paint and one flush instead of one per animation.
+struct Ticker {
+    QPointer<QTimer> timer;
+    QList<AnimationView*> running;
+};
+Ticker& ticker() {
+    static Ticker t;
+    return t;
+}
 }  // namespace
 
 AnimationView::AnimationView(const QString& n, QWidget* parent)
@@ -44,16 +58,45 @@ AnimationView::AnimationView(const QString& n, QWidget* parent)
 AnimationView::AnimationView(const QString& n, const QString& path, QWidget* parent) : View(parent), name(n) {
     if (!path.isEmpty()) animation = loadAnimation(path);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&tick, &QTimer::timeout, this, [this] { advance(); });
     if (animation)
-        tick.setInterval(std::max(16, int(std::lround(1000.0 / std::max(1.0, animation->frameRate())))));
+        tickInterval = std::max(16, int(std::lround(1000.0 / std::max(1.0, animation->frameRate()))));
 }
 
 AnimationView* AnimationView::fromFile(const QString& path, QWidget* parent) {
     return new AnimationView(QFileInfo(path).completeBaseName(), path, parent);
 }
 
-AnimationView::~AnimationView() = default;
+AnimationView::~AnimationView() { stopTicking(); }
+
+void AnimationView::startTicking() {
+    Ticker& t = ticker();
+    if (!t.running.contains(this)) t.running.append(this);
+    ticking = true;
+    if (!t.timer) {
+        t.timer = new QTimer(QCoreApplication::instance());
+        t.timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(t.timer, &QTimer::timeout, [] { stepAll(); });
+    }
+    int interval = tickInterval;
+    for (const AnimationView* v : std::as_const(t.running)) interval = std::min(interval, v->tickInterval);
+    if (t.timer->interval() != interval) t.timer->setInterval(interval);
+    if (!t.timer->isActive()) t.timer->start();
+}
+
+void AnimationView::stopTicking() {
+    if (!ticking) return;
+    ticking = false;
+    Ticker& t = ticker();
+    t.running.removeAll(this);
+    if (t.timer && t.running.isEmpty()) t.timer->stop();
+}
+
+void AnimationView::stepAll() {
+    // A step may stop or delete views (a play-once end runs its completion).
+    const QList<AnimationView*> running = ticker().running;
+    for (AnimationView* v : running)
+        if (ticker().running.contains(v)) v->advance();
+}
 
 void AnimationView::clearCache() { fileCache().clear(); }
 
@@ -121,11 +164,11 @@ void AnimationView::finish(bool completed) {
 
 void AnimationView::updateTimer() {
     const bool run = playing && animation && speed != 0 && isVisible();
-    if (run && !tick.isActive()) {
+    if (run && !ticking) {
         clock.restart();
-        tick.start();
+        startTicking();
     } else if (!run) {
-        tick.stop();
+        stopTicking();
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -19,7 +18,8 @@ enum class LottieLoopMode { PlayOnce, Loop, AutoReverse };
 // A vector animation of the bundle (":/animations/<name>.json"), rendered by rlottie into
 // premultiplied ARGB frames. Parsed animations are shared through one cache by name; a
 // name without a file (or with a broken one) gives an empty view that paints nothing.
-// Frames advance with a timer only while the view is visible and playing.
+// Frames advance only while the view is visible and playing, all views on one shared
+// timer, so that the frames of several animations are painted and shown together.
 class AnimationView : public View {
     Q_OBJECT
 public:
@@ -68,6 +68,9 @@ private:
     AnimationView(const QString& name, const QString& path, QWidget* parent);
     void advance();
     void updateTimer();
+    void startTicking();
+    void stopTicking();
+    static void stepAll();
     void finish(bool completed);
 
     QString name;
@@ -79,7 +82,9 @@ private:
     int direction = 1;
     bool playing = false;
     std::function<void(bool)> completion;
-    QTimer tick;
+    // Milliseconds between frames of the file (at least 16); on the shared timer while ticking.
+    int tickInterval = 16;
+    bool ticking = false;
     QElapsedTimer clock;
     mutable QImage cached;
     mutable int cachedFrame = -1;

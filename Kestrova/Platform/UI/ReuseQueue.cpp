@@ -57,6 +57,14 @@ bool ReuseQueue::isQueued(const View* cell) const {
     return false;
 }
 
+bool ReuseQueue::hasWaiting(const QString& identifier) const {
+    const auto it = waiting.constFind(identifier);
+    if (it == waiting.constEnd()) return false;
+    for (const auto& p : *it)
+        if (p) return true;
+    return false;
+}
+
 QString ReuseQueue::identifierOf(const View* cell) {
     return cell ? cell->property("reuseIdentifier").toString() : QString();
 }

@@ -32,6 +32,7 @@ public:
     void recycle(View* cell);
     void enqueue(View* cell);
     bool isQueued(const View* cell) const;
+    bool hasWaiting(const QString& identifier) const;
     static QString identifierOf(const View* cell);
 
 private:

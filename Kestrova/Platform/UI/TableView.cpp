@@ -38,7 +38,43 @@ void TableView::registerNib(const QString& nibName, const QString& identifier) {
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier) {
+    if (asking) {
+        // The row's own cell first: the one it showed before a reload, or the one it shows.
+        QPointer<TableViewCell> own = previous.value(*asking);
+        if (!own) own = visible.value(*asking);
+        if (own && own->reuseIdentifier() == identifier && !reuse.isQueued(own)) {
+            previous.remove(*asking);
+            handedBack = own;
+            return own;
+        }
+        // Rows are asked in order: a cell left by an earlier row that took another kind is
+        // free, and goes before a new one.
+        if (!reuse.hasWaiting(identifier))
+            for (auto it = previous.begin(); it != previous.end(); ++it)
+                if (*it && it.key() < *asking && (*it)->reuseIdentifier() == identifier) {
+                    TableViewCell* cell = *it;
+                    previous.erase(it);
+                    cell->prepareForReuse();
+                    return cell;
+                }
+    }
     return reuse.dequeueCell<TableViewCell>(identifier, contentView(), "TableView");
+}
+
+bool TableView::cellShowsSameRow(const TableViewCell* cell, const IndexPath& ip) const {
+    return cell && asking && *asking == ip && handedBack == cell;
+}
+
+TableViewCell* TableView::askSource(const IndexPath& ip) {
+    if (!source) return nullptr;
+    const std::optional<IndexPath> outer = asking;
+    const QPointer<TableViewCell> outerBack = handedBack;
+    asking = ip;
+    handedBack = nullptr;
+    TableViewCell* cell = source->cellForRowAt(this, ip);
+    asking = outer;
+    handedBack = outerBack;
+    return cell;
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier, const IndexPath&) {
@@ -56,10 +92,10 @@ qreal TableView::heightFor(const IndexPath& ip) {
     const std::optional<qreal> asked = tableDelegate ? tableDelegate->heightForRowAt(this, ip) : std::nullopt;
     const qreal h = asked ? *asked : defaultRowHeight;
     if (h >= 0) return h;
-    TableViewCell* cell = source ? source->cellForRowAt(this, ip) : nullptr;
+    TableViewCell* cell = askSource(ip);
     if (!cell) return estimatedRowHeight;
     if (cell->parentWidget() != contentView()) contentView()->addSubview(cell);
-    cell->hide();
+    if (!isShown(cell)) cell->hide();
     cell->resize(width(), cell->height());
     measured.insert(ip, cell);
     const qreal fit = cell->sizeThatFits(QSizeF(width(), 0)).height();
@@ -67,9 +103,7 @@ qreal TableView::heightFor(const IndexPath& ip) {
 }
 
 void TableView::computeLayout() {
-    for (auto& c : measured)
-        if (c && !visible.values().contains(c)) recycle(c);
-    measured.clear();
+    recycleMeasured();
     sectionRows.clear();
     qreal y = header ? header->height() : 0;
     const int sections = source ? std::max(0, source->numberOfSectionsInTableView(this)) : 0;
@@ -94,11 +128,20 @@ void TableView::computeLayout() {
 
 void TableView::reloadData() {
     reloading = true;
-    for (auto& c : visible) recycle(c);
+    // The shown cells wait for their rows to take them back; the rest go to the queue after.
+    previous = visible;
     visible.clear();
     selected.reset();
+    for (auto& c : previous)
+        if (c) {
+            c->setSelected(false);
+            c->setHighlighted(false);
+        }
     computeLayout();
     updateVisibleCells();
+    for (auto& c : previous)
+        if (c && !isShown(c)) recycle(c);
+    previous.clear();
     // A shorter list may leave the offset past the end.
     if (!isDragging()) settle();
     reloading = false;
@@ -145,15 +188,26 @@ void TableView::updateVisibleCells() {
             const IndexPath ip{s, r};
             if (visible.contains(ip)) continue;
             QPointer<TableViewCell> cell = measured.take(ip);
-            if (!cell && source) cell = source->cellForRowAt(this, ip);
+            if (!cell) cell = askSource(ip);
             if (!cell) continue;
             place(cell, ip);
             visible.insert(ip, cell);
             if (tableDelegate) tableDelegate->willDisplayCell(this, cell, ip);
         }
     }
+    recycleMeasured();
+}
+
+bool TableView::isShown(const TableViewCell* cell) const {
+    for (const auto& c : visible)
+        if (c == cell) return true;
+    return false;
+}
+
+void TableView::recycleMeasured() {
+    // A row measured through its own shown cell keeps it.
     for (auto& c : measured)
-        if (c) recycle(c);
+        if (c && !isShown(c)) recycle(c);
     measured.clear();
 }
 

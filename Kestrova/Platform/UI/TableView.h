@@ -76,11 +76,18 @@ public:
     void registerPrototype(const QString& identifier, std::function<TableViewCell*()> factory);
     void registerNib(const QString& nibName, const QString& identifier);
 
-    // A reused or new cell; nullptr (with a debug line) when nothing is registered.
+    // A reused or new cell; nullptr (with a debug line) when nothing is registered. While
+    // the table asks for a row's cell (reloadData, endUpdates, a new width), the cell that
+    // row showed until then comes back first when it has the identifier, without
+    // prepareForReuse: the data source may leave it as it is when the row's record is the
+    // one it already shows (cellShowsSameRow tells).
     TableViewCell* dequeueReusableCell(const QString& identifier);
     TableViewCell* dequeueReusableCell(const QString& identifier, const IndexPath& indexPath);
 
     void reloadData();
+    // Inside cellForRowAt: whether the cell was showing this same row before the table
+    // asked again (see dequeueReusableCell).
+    bool cellShowsSameRow(const TableViewCell* cell, const IndexPath& indexPath) const;
     // Heights again, cells kept (after changes of row heights).
     void beginUpdates() {}
     void endUpdates();
@@ -131,11 +138,14 @@ private:
         qreal height;
     };
     qreal heightFor(const IndexPath& indexPath);
+    TableViewCell* askSource(const IndexPath& indexPath);
     void computeLayout();
     void updateVisibleCells();
     void place(TableViewCell* cell, const IndexPath& indexPath);
     void positionRefreshControl();
     void recycle(TableViewCell* cell);
+    void recycleMeasured();
+    bool isShown(const TableViewCell* cell) const;
     int flatIndex(const IndexPath& indexPath) const;
 
     TableViewDataSource* source = nullptr;
@@ -145,6 +155,12 @@ private:
     QHash<IndexPath, QPointer<TableViewCell>> visible;
     // Cells made while measuring rows, handed out again for the same rows.
     QHash<IndexPath, QPointer<TableViewCell>> measured;
+    // During a reload: the cells shown before it, by row, until their rows take them back.
+    QHash<IndexPath, QPointer<TableViewCell>> previous;
+    // The row whose cell the data source is being asked for, and the cell it got back from
+    // that row (if any).
+    std::optional<IndexPath> asking;
+    QPointer<TableViewCell> handedBack;
     std::optional<IndexPath> selected;
     qreal defaultRowHeight = 44;
     TableViewSeparatorStyle separators = TableViewSeparatorStyle::SingleLine;

@@ -399,12 +399,37 @@ int MainViewController::numberOfRowsInSection(TableView* table, int section) {
     return int(presentation.rows.size());
 }
 
+MainViewController::ShownRow MainViewController::shownRowFor(const PresentationRow& row,
+                                                             const IndexPath& indexPath) const {
+    ShownRow shown{row, {}, -1, {}};
+    if (row.is<WeatherCellPresentation>()) shown.cityName = selectedCityName;
+    if (row.is<TimeTableCellPresentation>())
+        shown.stripType = indexPath.row == presentation.daysIndex     ? int(TimeTableType::daily)
+                          : indexPath.row == presentation.prayerIndex ? int(TimeTableType::prayer)
+                                                                      : int(TimeTableType::hourly);
+    if (row.is<QiblaPresentation>() && webManager->currentLocation()) {
+        const CLLocationCoordinate2D c = webManager->currentLocation()->coordinate();
+        shown.position = std::pair{c.latitude, c.longitude};
+    }
+    // The strip shows the list as stored now.
+    if (row.is<CitiesTableViewCellPresentation>()) {
+        CitiesTableViewCellPresentation stored;
+        stored.cities = loadSavedCities();
+        shown.row.presentation = stored;
+    }
+    return shown;
+}
+
 TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPath& indexPath) {
     // A refresh empties the rows before the table is reloaded; rows past the end stay plain.
     if (indexPath.row < 0 || indexPath.row >= presentation.rows.size()) return new TableViewCell;
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
     if (!cell) return new TableViewCell;
+    // The row's own cell showing the same again stays as it is.
+    ShownRow shown = shownRowFor(row, indexPath);
+    if (table->cellShowsSameRow(cell, indexPath) && shownRows.value(cell) == shown) return cell;
+    shownRows.insert(cell, std::move(shown));
     // The record's type decides, in this order; each cell is configured only when it is of
     // the class its record needs, and a cell of another class comes back as it was dequeued.
     if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {

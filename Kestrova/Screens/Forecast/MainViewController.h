@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
+#include <utility>
 
 #include "Data/DailyWeather.h"
 #include "Data/Error.h"
@@ -145,6 +147,17 @@ private:
     QList<QPointer<AlertAction>> methodActions;
     // Whether the start-up timing line was already asked for.
     bool firstRowsPainted = false;
+    // What each cell was last configured with, so that a reload leaves a cell alone (no new
+    // texts, no relayout) when its row shows again exactly that.
+    struct ShownRow {
+        PresentationRow row;
+        QString cityName;
+        int stripType = -1;
+        std::optional<std::pair<double, double>> position;
+        friend bool operator==(const ShownRow&, const ShownRow&) = default;
+    };
+    ShownRow shownRowFor(const PresentationRow& row, const IndexPath& indexPath) const;
+    QHash<const TableViewCell*, ShownRow> shownRows;
 };
 
 }  // namespace kestrova

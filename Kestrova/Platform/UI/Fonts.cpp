@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include "Platform/Foundation/Logging.h"
+
 namespace kestrova {
 
 namespace {
@@ -34,7 +36,7 @@ void registerAppFonts() {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         const QStringList added = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (added.isEmpty()) {
-            qWarning().noquote() << "Fonts: could not load" << file;
+            qCWarning(lcPlatform).noquote() << "Fonts: could not load" << file;
             continue;
         }
         families.append(added.first());

@@ -106,7 +106,19 @@ TEST(Fonts, TheGlobeComesFromTheNamedSymbolFaceAtEverySize) {
             EXPECT_EQ(runs.first().glyphs, 1);
         }
     }
-    // The system font (the globe button's, before the interface font reaches it) names it too.
-    EXPECT_TRUE(systemFont(17).families().contains(symbols));
-    EXPECT_EQ(systemFont(17).families().first(), QGuiApplication::font().family());
+    // The system font (the globe button's, before the interface font reaches it) names it
+    // too, and still draws letters with the face the application font resolves to.
+    for (QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        const QFont system = systemFont(17, weight);
+        EXPECT_TRUE(system.families().contains(symbols));
+        QFont plain = QGuiApplication::font();
+        plain.setPointSizeF(17);
+        plain.setWeight(weight);
+        EXPECT_EQ(QFontInfo(system).family(), QFontInfo(plain).family());
+        ASSERT_FALSE(runsOf("Search", system).isEmpty());
+        EXPECT_EQ(runsOf("Search", system).first().family, runsOf("Search", plain).first().family);
+        const QList<GlyphRunInfo> globeRuns = runsOf(globe, system);
+        ASSERT_EQ(globeRuns.size(), 1);
+        EXPECT_EQ(globeRuns.first().family.compare(symbols, Qt::CaseInsensitive), 0);
+    }
 }

@@ -1,25 +1,39 @@
 #include "Platform/UI/Font.h"
-#include "Platform/UI/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "Platform/UI/Fonts.h"
+
 namespace kestrova {
+
+namespace {
+
+// The application font's family list with the symbol face after the face the system picks
+// for it. The list starts with that face by its own name: a generic name such as "Sans
+// Serif" is no family of the font database, and a list holding it would be drawn with the
+// first real family on it, the symbol face.
+QStringList systemFamiliesWithSymbols(const QFont& font) {
+    static QString forFamilies;
+    static QStringList families;
+    const QString key = font.families().join(QLatin1Char('\n')) + QLatin1Char('\t') + font.family();
+    if (key == forFamilies) return families;
+    forFamilies = key;
+    families = QStringList{QFontInfo(font).family()};
+    for (const QString& symbols : symbolFamilies())
+        if (!families.contains(symbols, Qt::CaseInsensitive)) families << symbols;
+    return families;
+}
+
+}  // namespace
 
 QFont systemFont(qreal size, QFont::Weight weight) {
     QFont f = QGuiApplication::font();
     // Pictographs (the globe) come from the named symbol face, not from a search through every
     // fallback face of the system, which fontconfig would repeat for each new size.
-    QStringList families = f.families();
-    if (families.isEmpty()) families << f.family();
-    bool added = false;
-    for (const QString& symbols : symbolFamilies())
-        if (!families.contains(symbols, Qt::CaseInsensitive)) {
-            families << symbols;
-            added = true;
-        }
-    if (added) f.setFamilies(families);
+    if (!symbolFamilies().isEmpty()) f.setFamilies(systemFamiliesWithSymbols(f));
     f.setPointSizeF(size > 0 ? size : 17);
     f.setWeight(weight);
     return f;

@@ -13,7 +13,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
@@ -129,8 +128,11 @@ class SessionThread : public QThread {
 public:
     explicit SessionThread(QString cacheDir) : cacheDirectory(std::move(cacheDir)) {}
     ~SessionThread() override {
-        QMutexLocker lock(&orphanMutex);
-        orphans.remove(this);
+        {
+            QMutexLocker lock(&orphanMutex);
+            orphans.remove(this);
+        }
+        delete context;  // its thread has ended; queued calls still waiting for it go with it
     }
 
     void becomeOrphan() {
@@ -144,7 +146,8 @@ public:
     }
 
     QString cacheDirectory;
-    QSemaphore ready;
+    // Made by the session and moved here before the thread starts, so tasks can be queued
+    // at once: they run once the loop below has its network objects.
     QObject* context = nullptr;
     QNetworkAccessManager* manager = nullptr;
     QNetworkDiskCache* cache = nullptr;
@@ -153,7 +156,6 @@ public:
 
 protected:
     void run() override {
-        QObject ctx;
         QNetworkAccessManager nam;
         // The session follows redirects itself, checking each against the rules of the first
         // address (loadHop).
@@ -164,10 +166,8 @@ protected:
             QDir().mkpath(cacheDirectory);
             diskCache->setCacheDirectory(cacheDirectory);
         }
-        context = &ctx;
         manager = &nam;
         cache = diskCache.get();
-        ready.release();
         exec();
         // Replies still running at shutdown end without a completion.
         for (QNetworkReply* reply : std::as_const(live)) {
@@ -175,7 +175,6 @@ protected:
             reply->abort();
         }
         live.clear();
-        context = nullptr;
         manager = nullptr;
         cache = nullptr;
     }
@@ -228,8 +227,11 @@ std::unique_ptr<URLSession> URLSession::makeDefaultSession() { return std::make_
 URLSession::URLSession(const QString& cacheDirectory) : d(std::make_unique<Impl>()) {
     d->thread = new SessionThread(cacheDirectory);
     d->thread->setObjectName(QStringLiteral("URLSession"));
+    // The caller does not wait for the thread to set up its network objects (a few ms that
+    // would otherwise come before the first request's window paint).
+    d->thread->context = new QObject;
+    d->thread->context->moveToThread(d->thread);
     d->thread->start();
-    d->thread->ready.acquire();
 }
 
 URLSession::~URLSession() {

@@ -392,8 +392,14 @@ void AnimationView::draw(QPainter& p, const QRectF& rect) {
     p.restore();
 }
 
+namespace {
+bool g_overBackdrops = true;
+}
+
+void AnimationView::setPaintsOverBackdrops(bool on) { g_overBackdrops = on; }
+
 bool AnimationView::backdropFits() const {
-    return !backdrop.isNull() && backdropPaints < kBackdropReuse && !graphicsEffect() &&
+    return g_overBackdrops && !backdrop.isNull() && backdropPaints < kBackdropReuse && !graphicsEffect() &&
            backdropOrigin == mapTo(window(), QPoint(0, 0)) && backdropSize == size() &&
            backdropScale == devicePixelRatioF();
 }
@@ -442,29 +448,27 @@ void AnimationView::paintEvent(QPaintEvent* event) {
         View::paintEvent(event);
         return;
     }
-    {
-        // The views under this one have just painted: keep what they painted here.
-        dropBackdrop();
-        backdropStale = false;
-        paintedOverBackdrop = false;
-        const QTransform& t = p.deviceTransform();
-        const QRectF area = t.mapRect(QRectF(rect()));
-        const QRect pixels = area.toAlignedRect();
-        const QImage* target = static_cast<const QImage*>(device);
-        if (t.type() <= QTransform::TxScale && QRectF(pixels) == area && target->rect().contains(pixels) &&
-            visibleRegion().subtracted(event->region()).isEmpty() && !graphicsEffect()) {
-            backdrop = target->copy(pixels);
-            backdrop.setDevicePixelRatio(devicePixelRatioF());
-            backdropDevice = device;
-            backdropOrigin = mapTo(window(), QPoint(0, 0));
-            backdropSize = size();
-            backdropScale = devicePixelRatioF();
-            backdropPaints = 0;
-            // A repaint of a view under this one makes the backdrop old.
-            for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-                w->installEventFilter(this);
-                watched.append(w);
-            }
+    // The views under this one have just painted: keep what they painted here.
+    dropBackdrop();
+    backdropStale = false;
+    paintedOverBackdrop = false;
+    const QTransform& t = p.deviceTransform();
+    const QRectF area = t.mapRect(QRectF(rect()));
+    const QRect pixels = area.toAlignedRect();
+    const QImage* target = static_cast<const QImage*>(device);
+    if (t.type() <= QTransform::TxScale && QRectF(pixels) == area && target->rect().contains(pixels) &&
+        visibleRegion().subtracted(event->region()).isEmpty() && !graphicsEffect()) {
+        backdrop = target->copy(pixels);
+        backdrop.setDevicePixelRatio(devicePixelRatioF());
+        backdropDevice = device;
+        backdropOrigin = mapTo(window(), QPoint(0, 0));
+        backdropSize = size();
+        backdropScale = devicePixelRatioF();
+        backdropPaints = 0;
+        // A repaint of a view under this one makes the backdrop old.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            w->installEventFilter(this);
+            watched.append(w);
         }
     }
     p.end();

@@ -62,6 +62,9 @@ public:
 
     // Drops the shared cache of animation files (tests).
     static void clearCache();
+    // On (the default): a new frame paints over what the views under it painted before.
+    // Off: every frame is painted with the views under it (benchmarks compare the two).
+    static void setPaintsOverBackdrops(bool on);
 
 protected:
     void draw(QPainter& painter, const QRectF& rect) override;

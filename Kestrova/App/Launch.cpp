@@ -1,9 +1,12 @@
 #include "App/Launch.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "App/AppDelegate.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/View.h"
@@ -38,8 +41,16 @@ Window* startApplication(AppDelegate& delegate) {
     // its view, with the screen's location, banner and notification set-up, waits for it.
     window->setRootViewController(root ? root : new PlainScreen(), false);
 
+    // What the first frame does not need follows it: the reminder store's start-up work
+    // (missed reminders, cancelling the pending ones) waits, in its order, for the first
+    // paint, or a second when none comes, or the quit.
+    UserNotificationCenter::hold();
     application.launch();
     window->makeKeyAndVisible();
+    View::afterNextPaint(window, [] { UserNotificationCenter::release(); });
+    QTimer::singleShot(1000, window, [] { UserNotificationCenter::release(); });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window,
+                     [] { UserNotificationCenter::release(); });
     return window;
 }
 

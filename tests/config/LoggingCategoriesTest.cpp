@@ -12,6 +12,7 @@
 #include "FoundationFixture.h"
 #include "Legacy/Logging.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Logging.h"
 #include "Platform/Notifications/Logging.h"
 #include "Screens/Logging.h"
 
@@ -63,7 +64,8 @@ TEST_F(LoggingCategoriesTest, EachLayerHasItsCategoryWithDebugOffAndWarningsOn) 
     const QList<std::pair<const QLoggingCategory*, const char*>> categories = {
         {&lcConfig(), "kestrova.config"},   {&lcNetwork(), "kestrova.network"},
         {&lcScreens(), "kestrova.screens"}, {&lcLegacy(), "kestrova.legacy"},
-        {&lcApp(), "kestrova.app"},         {&lcNotifications(), "kestrova.notifications"}};
+        {&lcApp(), "kestrova.app"},         {&lcNotifications(), "kestrova.notifications"},
+        {&lcPlatform(), "kestrova.platform"}};
     for (const auto& [category, name] : categories) {
         SCOPED_TRACE(name);
         EXPECT_STREQ(category->categoryName(), name);

@@ -1,6 +1,9 @@
 // The location provider over the location manager and the location platform: which of
 // locationUpdated / locationNotAvailable comes, how often, and with what position.
 #include <QFile>
+#include <optional>
+
+#include "Platform/Foundation/Dispatch.h"
 
 #include "LocationTestSupport.h"
 
@@ -246,6 +249,26 @@ INSTANTIATE_TEST_SUITE_P(
                       NmeaCase{"Garbage", "garbage.nmea", {"locationNotAvailable"}, false},
                       NmeaCase{"Missing", "missing.nmea", {"locationNotAvailable"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A log at hand gives its fix in the turn of the event loop that brings the permission
+// answer, ahead of work queued behind that answer (at launch: the window's first frame), and
+// the status change still reaches the manager's delegate before the fix.
+TEST_F(WebManagerTest, ALogFixComesInTheTurnOfThePermissionAnswer) {
+    setInfo({{QStringLiteral("NMEASource"), QStringLiteral(KESTROVA_FIXTURES_DIR "/location/riyadh.nmea")}});
+    WebManager provider;
+    RecordingWebManagerDelegate delegate;
+    provider.setDelegate(&delegate);
+    provider.startUpdating();
+    // Queued behind the permission request's answer.
+    std::optional<QStringList> callsBeforeLaterWork;
+    dispatchMain([&] { callsBeforeLaterWork = delegate.calls; });
+    settle([&] { return callsBeforeLaterWork && !delegate.calls.isEmpty(); });
+    ASSERT_TRUE(callsBeforeLaterWork);
+    EXPECT_EQ(*callsBeforeLaterWork, QStringList{"locationUpdated"});
+    EXPECT_EQ(delegate.calls, QStringList{"locationUpdated"});
+    ASSERT_TRUE(provider.currentLocation());
+    EXPECT_NEAR(provider.currentLocation()->coordinate().latitude, 24.7136, 1e-4);
+}
 
 TEST_F(WebManagerTest, MissingNmeaLogCountsAsNoSourceAtAll) {
     setInfo({{QStringLiteral("NMEASource"), dir.filePath(QStringLiteral("nowhere.nmea"))}});

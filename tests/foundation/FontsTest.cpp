@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
 
+#include "Platform/UI/Font.h"
 #include "Platform/UI/Fonts.h"
 
 using namespace kestrova;
@@ -36,7 +38,7 @@ TEST(Fonts, InterfaceFontNameFindsTheShippedBoldFonts) {
     ASSERT_EQ(appFontFamilies(), (QStringList{"Noto Kufi Arabic", "Noto Sans"}));
     EXPECT_EQ(appFontFamily(), "Noto Kufi Arabic");
     QStringList substitutes = QFont::substitutes(kAppFontName);  // Qt keeps them in lower case
-    ASSERT_EQ(substitutes.size(), 2);
+    ASSERT_EQ(substitutes.size(), 2 + symbolFamilies().size());
     EXPECT_EQ(substitutes[0].compare("Noto Kufi Arabic", Qt::CaseInsensitive), 0);
     EXPECT_EQ(substitutes[1].compare("Noto Sans", Qt::CaseInsensitive), 0);
 
@@ -79,4 +81,32 @@ TEST(Fonts, LatinLettersComeFromTheBoldLatinCompanion) {
         }
         EXPECT_GE(glyphs, 14);
     }
+}
+
+TEST(Fonts, TheGlobeComesFromTheNamedSymbolFaceAtEverySize) {
+    // install-deps installs Symbola; a machine with the emoji face uses that one first.
+    ASSERT_EQ(symbolFamilies().size(), 1) << "no face with pictographs is installed";
+    const QString symbols = symbolFamilies().first();
+    const QStringList families = appFont(17).families();
+    ASSERT_GE(families.size(), 3);
+    EXPECT_EQ(families.mid(0, 3), (QStringList{"Noto Kufi Arabic", "Noto Sans", symbols}));
+    EXPECT_EQ(QFont::substitutes(kAppFontName).last().compare(symbols, Qt::CaseInsensitive), 0);
+    const QString globe = QString::fromUcs4(U"\U0001F310");
+    for (qreal size : {17.0, 16.35, 12.5}) {
+        for (const QFont& font : {appFont(size), [size] {
+                                      QFont f(kAppFontName);
+                                      f.setBold(true);
+                                      f.setPointSizeF(size);
+                                      return f;
+                                  }()}) {
+            const QList<GlyphRunInfo> runs = runsOf(globe, font);
+            ASSERT_EQ(runs.size(), 1) << size;
+            EXPECT_EQ(runs.first().family.compare(symbols, Qt::CaseInsensitive), 0)
+                << runs.first().family.toStdString();
+            EXPECT_EQ(runs.first().glyphs, 1);
+        }
+    }
+    // The system font (the globe button's, before the interface font reaches it) names it too.
+    EXPECT_TRUE(systemFont(17).families().contains(symbols));
+    EXPECT_EQ(systemFont(17).families().first(), QGuiApplication::font().family());
 }

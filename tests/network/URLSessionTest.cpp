@@ -46,7 +46,10 @@ Result run(URLSession& session, const URLRequest& request) {
                          });
                      });
     (void)QTest::qWaitFor([&] { return result->done; }, 15000);
-    QTest::qWait(20);  // a second completion would land here
+    // A second completion would be queued by now: the session's thread has run everything
+    // it was given, and what it handed to the main thread is delivered.
+    (void)drainSession(session);
+    drainMainQueue();
     return *result;
 }
 
@@ -356,6 +359,7 @@ public:
                     head->append(socket->readAll());
                     if (!head->contains("\r\n\r\n")) return;
                     ++requests;
+                    heads << QString::fromLatin1(head->left(60)).simplified();
                     const QByteArray path = head->split(' ').value(1);
                     head->clear();
                     handler(socket, path);
@@ -366,6 +370,7 @@ public:
     }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
     int requests = 0;
+    QStringList heads;  // the start of each request, for a failure message
 
 private:
     Handler handler;
@@ -430,7 +435,7 @@ TEST_F(URLSessionTest, AnswerLongerThanItsLimitFailsAndIsNotCached) {
         // Nothing was kept: the next request asks the server again.
         small = true;
         const Result again = run(URLSession::shared(), request);
-        EXPECT_EQ(scripted.requests, 2);
+        EXPECT_EQ(scripted.requests, 2) << "requests: " << scripted.heads.join(" ; ").toStdString();
         ASSERT_TRUE(again.data);
         EXPECT_EQ(*again.data, json);
     }
@@ -465,6 +470,7 @@ public:
                     head->append(socket->readAll());
                     if (!head->contains("\r\n\r\n")) return;
                     ++requests;
+                    heads << QString::fromLatin1(head->left(60)).simplified();
                     const QByteArray path = head->split(' ').value(1);
                     head->clear();
                     socket->write(handler(path));
@@ -477,6 +483,7 @@ public:
     ~TrustedTlsServer() { QSslConfiguration::setDefaultConfiguration(saved); }
     QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(tls.serverPort()); }
     int requests = 0;
+    QStringList heads;  // the start of each request, for a failure message
 
 private:
     Handler handler;

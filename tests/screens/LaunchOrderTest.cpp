@@ -2,6 +2,7 @@
 // with the forecast screen already the window's root, and only then is the screen's view
 // loaded (its location request, banner request and notification set-up).
 #include "App/Launch.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Services/InAppBannerPresenter.h"
 #include "Platform/UI/Button.h"
 #include "ScreenTestSupport.h"
@@ -64,6 +65,36 @@ TEST_F(LaunchOrderTest, TheLaunchConfigurationRunsBeforeTheRootViewIsLoaded) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(screen->view()->parentWidget(), window);
     EXPECT_EQ(UserDefaults::standard().integer("openCount"), 1);
+}
+
+// The reminder store's start-up work follows the window's first frame: until then the missed
+// reminder is not shown and the pending ones are not cancelled; after it both have happened,
+// in that order.
+TEST_F(LaunchOrderTest, TheRemindersStartAfterTheFirstFrame) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    UserNotificationCenter center(dir.filePath("reminders.json"), [now] { return now; }, nullptr);
+    center.add({"", now + 3600, "UTC", "", "later today", "", "", 0});
+    center.add({"", now - 3600, "UTC", "", "missed while closed", "", "", 0});
+    UserNotificationCenter::setCurrentForTesting(&center);
+    QStringList shown;
+    QObject::connect(&center, &UserNotificationCenter::notificationDelivered,
+                     [&](const NotificationRequest& r) { shown.append(r.body); });
+
+    appDelegate = std::make_unique<AppDelegate>();
+    Window* window = startApplication(*appDelegate);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(UserNotificationCenter::isHeld());
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(center.pendingNotificationRequests().size(), 2);
+
+    bool heldAtFirstPaint = false;
+    View::afterNextPaint(window, [&] { heldAtFirstPaint = UserNotificationCenter::isHeld(); });
+    ASSERT_TRUE(waitUntil([] { return !UserNotificationCenter::isHeld(); }));
+    EXPECT_TRUE(heldAtFirstPaint);
+    EXPECT_EQ(shown, QStringList{"missed while closed"});
+    EXPECT_TRUE(center.pendingNotificationRequests().isEmpty());
+    UserNotificationCenter::setCurrentForTesting(nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Location/LocationPlatform.h"
 #include "Platform/Location/SimulatedPositionSource.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Services/ServiceLog.h"
 #include "Platform/Services/StoreReview.h"
 #include "Platform/UI/AlertController.h"
@@ -76,6 +77,8 @@ protected:
     }
 
     void TearDown() override {
+        // Start-up work a launch left waiting for its first frame runs now, as at a quit.
+        UserNotificationCenter::release();
         if (appDelegate) {
             Application::shared().setDelegate(nullptr);
             appDelegate.reset();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Platform/Foundation/Localization.h"
+#include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/PropertyList.h"
 
 namespace kestrova {
@@ -30,17 +31,17 @@ InfoState& infoState() {
 QVariantMap readDictionary(const QString& path, bool required) {
     QFile file(path);
     if (!file.exists()) {
-        if (required) qWarning().noquote() << "Bundle: missing" << path;
+        if (required) qCWarning(lcPlatform).noquote() << "Bundle: missing" << path;
         return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Bundle: cannot read" << path;
+        qCWarning(lcPlatform).noquote() << "Bundle: cannot read" << path;
         return {};
     }
     std::optional<QVariantMap> parsed = PropertyList::parseDictionary(file.readAll());
     if (!parsed) {
         // Only the file is named: its values may be service keys.
-        qWarning().noquote() << "Bundle: not a property-list dictionary:" << path;
+        qCWarning(lcPlatform).noquote() << "Bundle: not a property-list dictionary:" << path;
         return {};
     }
     return *parsed;

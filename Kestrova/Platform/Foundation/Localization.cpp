@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Platform/Foundation/DateTime.h"
+#include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace kestrova {
@@ -67,7 +68,7 @@ void Localization::reload() {
     const QString code = preferredLanguageCode();
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral(":/i18n/Localizable_%1.qm").arg(code)))
-        qWarning().noquote() << "Localization: no strings table for" << code;
+        qCWarning(lcPlatform).noquote() << "Localization: no strings table for" << code;
     {
         QMutexLocker lock(&tables().mutex);
         tables().code = code;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/PropertyList.h"
 
 namespace kestrova {
@@ -92,7 +93,7 @@ void UserDefaults::Impl::load() {
     for (int n = 2; QFile::exists(aside); ++n)
         aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
     const bool moved = QFile::rename(path, aside);
-    qWarning().noquote() << "UserDefaults: unreadable store" << path
+    qCWarning(lcPlatform).noquote() << "UserDefaults: unreadable store" << path
                          << (moved ? QStringLiteral("moved aside to %1").arg(aside)
                                    : QStringLiteral("could not be moved aside"));
 }
@@ -182,7 +183,7 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
     }
     std::optional<QVariant> plain = PropertyList::normalized(value);
     if (!plain) {
-        qWarning().noquote() << "UserDefaults: refused a value of kind" << value.typeName() << "for key"
+        qCWarning(lcPlatform).noquote() << "UserDefaults: refused a value of kind" << value.typeName() << "for key"
                              << key;
         return;
     }
@@ -245,7 +246,7 @@ bool UserDefaults::flush() {
     QSaveFile file(d->path);
     const bool opened = d->openForWriting ? d->openForWriting(file) : file.open(QIODevice::WriteOnly);
     if (!opened) {
-        qWarning().noquote() << "UserDefaults: could not write" << d->path << file.errorString();
+        qCWarning(lcPlatform).noquote() << "UserDefaults: could not write" << d->path << file.errorString();
         return false;
     }
     const QByteArray bytes = PropertyList::serialize(d->values, PropertyList::Format::Binary);

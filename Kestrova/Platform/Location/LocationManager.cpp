@@ -43,7 +43,7 @@ CLLocationManager::CLLocationManager(QObject* parent) : QObject(parent) {
     reportedStatus = LocationPlatform::authorizationStatus();
     // The platform reports the status once to every new manager, so a delegate set right
     // after creation learns of a refusal without asking.
-    reportAuthorization(true);
+    reportAuthorization();
 }
 
 CLLocationManager::~CLLocationManager() {
@@ -73,14 +73,28 @@ void CLLocationManager::requestWhenInUseAuthorization() {
     LocationPlatform::requestWhenInUse();
 }
 
-bool CLLocationManager::authorizationMayHaveChanged() {
+bool CLLocationManager::authorizationMayHaveChanged(bool answerNow) {
     const CLAuthorizationStatus status = LocationPlatform::authorizationStatus();
     if (status == reportedStatus) return false;
     reportedStatus = status;
-    reportAuthorization(false);
+    QPointer<CLLocationManager> self(this);
+    if (answerNow) {
+        deliverAuthorization();
+        if (!self) return true;  // the delegate let go of this manager
+    } else {
+        reportAuthorization();
+    }
     if (!wantsUpdates) return true;
     if (isAuthorized(status)) {
+        // At launch the permission answer comes in the window's first turn of the event loop,
+        // the turn that also paints its first frame. A fix the source has at once (a log
+        // file, a cached position) goes out in this same turn, so the weather request leaves
+        // before that paint instead of after it.
+        collectingFirstFixes = answerNow;
         startSource();
+        if (!self) return true;
+        collectingFirstFixes = false;
+        if (answerNow && !pending.isEmpty() && !flushScheduled) flushPending();
     } else if (status != CLAuthorizationStatus::NotDetermined) {
         stopSource();
         reportFailure(CLError::Denied);
@@ -88,18 +102,21 @@ bool CLLocationManager::authorizationMayHaveChanged() {
     return true;
 }
 
-void CLLocationManager::reportAuthorization(bool always) {
+void CLLocationManager::reportAuthorization() {
     QPointer<CLLocationManager> self(this);
-    dispatchMain([self, always] {
-        if (!self) return;
-        // The delegate reads the status when the report arrives; a report whose status was
-        // already told by an earlier one (the status changed again meanwhile) is dropped,
-        // so each status reaches the delegate once.
-        const CLAuthorizationStatus now = LocationPlatform::authorizationStatus();
-        if (!always && self->deliveredStatus && *self->deliveredStatus == now) return;
-        self->deliveredStatus = now;
-        if (CLLocationManagerDelegate* d = self->delegate()) d->locationManagerDidChangeAuthorization(*self);
+    dispatchMain([self] {
+        if (self) self->deliverAuthorization();
     });
+}
+
+void CLLocationManager::deliverAuthorization() {
+    // The delegate reads the status when the report arrives; a report whose status was
+    // already told by an earlier one (the status changed again meanwhile, or the permission
+    // answer was told at once) is dropped, so each status reaches the delegate once.
+    const CLAuthorizationStatus now = LocationPlatform::authorizationStatus();
+    if (deliveredStatus && *deliveredStatus == now) return;
+    deliveredStatus = now;
+    if (CLLocationManagerDelegate* d = delegate()) d->locationManagerDidChangeAuthorization(*this);
 }
 
 void CLLocationManager::startUpdatingLocation() {
@@ -151,7 +168,7 @@ void CLLocationManager::onPosition(const QGeoPositionInfo& info) {
     fixTimer.stop();
     failureReported = false;
     pending.append(toLocation(info));
-    if (flushScheduled) return;
+    if (flushScheduled || collectingFirstFixes) return;
     // Fixes that come in the same turn of the event loop go to the delegate as one list.
     flushScheduled = true;
     QPointer<CLLocationManager> self(this);

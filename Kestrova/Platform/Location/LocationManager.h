@@ -113,10 +113,13 @@ public:
 private:
     friend class LocationPlatform;
     // Reports a new status to the delegate and starts or stops updates for it; false when
-    // the status is the one reported last.
-    bool authorizationMayHaveChanged();
-    // Queues a status report; always: the one every new manager gets.
-    void reportAuthorization(bool always);
+    // the status is the one reported last. answerNow: the platform's own (already later)
+    // answer to the permission request, told at once together with the fixes the new
+    // source has at hand, rather than one turn of the event loop later.
+    bool authorizationMayHaveChanged(bool answerNow = false);
+    // Queues a status report (every new manager gets one); deliverAuthorization tells it now.
+    void reportAuthorization();
+    void deliverAuthorization();
     void startSource();
     void stopSource();
     void onPosition(const QGeoPositionInfo& info);
@@ -136,6 +139,7 @@ private:
     bool wantsUpdates = false;
     bool failureReported = false;
     bool flushScheduled = false;
+    bool collectingFirstFixes = false;  // inside the permission answer's source start
     QPointer<QGeoPositionInfoSource> source;
     QList<CLLocation> pending;
     std::optional<CLLocation> lastFix;

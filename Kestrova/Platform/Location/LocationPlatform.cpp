@@ -121,7 +121,7 @@ void LocationPlatform::requestWhenInUse() {
         if (st.generation != generation) return;
         st.askPending = false;
         st.asked = true;
-        notifyManagers();
+        notifyManagers(true);
     });
 }
 
@@ -130,11 +130,11 @@ void LocationPlatform::accessRefused() {
     notifyManagers();
 }
 
-void LocationPlatform::notifyManagers() {
+void LocationPlatform::notifyManagers(bool answerNow) {
     std::vector<QPointer<CLLocationManager>> managers;
     for (CLLocationManager* m : state().managers) managers.emplace_back(m);
     for (const QPointer<CLLocationManager>& m : managers)
-        if (m) m->authorizationMayHaveChanged();
+        if (m) m->authorizationMayHaveChanged(answerNow);
 }
 
 void LocationPlatform::add(CLLocationManager* manager) { state().managers.push_back(manager); }

@@ -57,7 +57,8 @@ private:
     static void remove(CLLocationManager* manager);
     static void requestWhenInUse();
     static void accessRefused();
-    static void notifyManagers();
+    // answerNow: the permission answer itself, which managers tell their delegates at once.
+    static void notifyManagers(bool answerNow = false);
 };
 
 }  // namespace kestrova

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "Platform/Notifications/Logging.h"
+
 namespace kestrova {
 
 namespace {
@@ -82,12 +84,12 @@ bool AutostartEntry::sync(bool wanted) const {
     if (isTurnedOff()) return true;
     if (!wanted) {
         if (!exists() || QFile::remove(path)) return true;
-        qWarning().noquote() << "reminders: cannot remove the autostart entry" << path;
+        qCWarning(lcNotifications).noquote() << "reminders: cannot remove the autostart entry" << path;
         return false;
     }
     const QByteArray text = contents(program).toUtf8();
     if (text.isEmpty()) {
-        qWarning().noquote() << "reminders: no autostart entry for a program path with control characters";
+        qCWarning(lcNotifications).noquote() << "reminders: no autostart entry for a program path with control characters";
         return false;
     }
     QFile current(path);
@@ -96,7 +98,7 @@ bool AutostartEntry::sync(bool wanted) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        qWarning().noquote() << "reminders: cannot write the autostart entry" << path;
+        qCWarning(lcNotifications).noquote() << "reminders: cannot write the autostart entry" << path;
         return false;
     }
     return true;

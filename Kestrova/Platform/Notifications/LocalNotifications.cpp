@@ -10,7 +10,7 @@ UserNotificationCenter& center() { return UserNotificationCenter::current(); }
 
 void LocalNotifications::registerUserNotificationSettings(int types) {
     Q_UNUSED(types);
-    center().startDelivery();
+    UserNotificationCenter::whenReleased([] { center().startDelivery(); });
 }
 
 bool LocalNotifications::scheduleLocalNotification(const LocalNotification& notification) {
@@ -25,7 +25,9 @@ bool LocalNotifications::scheduleLocalNotification(const LocalNotification& noti
     return center().add(request);
 }
 
-void LocalNotifications::cancelAllLocalNotifications() { center().removeAllPendingNotificationRequests(); }
+void LocalNotifications::cancelAllLocalNotifications() {
+    UserNotificationCenter::whenReleased([] { center().removeAllPendingNotificationRequests(); });
+}
 
 QList<LocalNotification> LocalNotifications::scheduledLocalNotifications() {
     QList<LocalNotification> list;

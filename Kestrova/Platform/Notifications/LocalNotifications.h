@@ -13,7 +13,8 @@ public:
     enum Type { Badge = 1, Sound = 2, Alert = 4 };
 
     // Registers the kinds of notification the application uses; on the desktop this
-    // only starts delivery.
+    // only starts delivery. This and cancelling all wait while the centre is held at
+    // start-up (UserNotificationCenter::hold).
     static void registerUserNotificationSettings(int types);
     // Schedules the notification; one without a fire date is ignored. False when it
     // could not be stored.

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <optional>
 
+#include "Platform/Notifications/Logging.h"
+
 namespace kestrova {
 
 namespace {
@@ -88,7 +90,7 @@ bool ReminderStore::readUnlocked(Contents& contents) const {
     if (!file.exists()) return true;
     if (!file.open(QIODevice::ReadOnly)) {
         // Still there, so it must not be written over.
-        qWarning() << "reminders: cannot read" << path;
+        qCWarning(lcNotifications) << "reminders: cannot read" << path;
         return false;
     }
     const bool tooLarge = file.size() > kMaxStoreBytes;
@@ -117,10 +119,10 @@ bool ReminderStore::moveAside() const {
     for (int n = 2; QFile::exists(aside); ++n)
         aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
     if (!QFile::rename(path, aside)) {
-        qWarning() << "reminders: unreadable store could not be moved aside" << path;
+        qCWarning(lcNotifications) << "reminders: unreadable store could not be moved aside" << path;
         return false;
     }
-    qWarning() << "reminders: unreadable store moved to" << aside;
+    qCWarning(lcNotifications) << "reminders: unreadable store moved to" << aside;
     return true;
 }
 
@@ -151,7 +153,7 @@ bool ReminderStore::update(const std::function<void(Contents&)>& change) {
     QLockFile lock(path + ".lock");
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(2000)) {
-        qWarning() << "reminders: store is locked" << path;
+        qCWarning(lcNotifications) << "reminders: store is locked" << path;
         return false;
     }
     Contents contents;
@@ -162,7 +164,7 @@ bool ReminderStore::update(const std::function<void(Contents&)>& change) {
     // scheduled already) writes nothing.
     if (contents.pending == before.pending && contents.delivered == before.delivered) return true;
     if (!writeUnlocked(contents)) {
-        qWarning() << "reminders: cannot write" << path;
+        qCWarning(lcNotifications) << "reminders: cannot write" << path;
         return false;
     }
     return true;

@@ -26,7 +26,40 @@ QPointer<UserNotificationCenter> testCenter;
 
 void UserNotificationCenter::setCurrentForTesting(UserNotificationCenter* center) { testCenter = center; }
 
+namespace {
+struct StartHold {
+    bool held = false;
+    QList<std::function<void()>> waiting;
+};
+StartHold& startHold() {
+    static StartHold hold;
+    return hold;
+}
+}  // namespace
+
+void UserNotificationCenter::hold() { startHold().held = true; }
+
+bool UserNotificationCenter::isHeld() { return startHold().held; }
+
+void UserNotificationCenter::release() {
+    StartHold& h = startHold();
+    if (!h.held) return;
+    h.held = false;
+    const QList<std::function<void()>> waiting = std::move(h.waiting);
+    h.waiting.clear();
+    for (const std::function<void()>& work : waiting) work();
+}
+
+void UserNotificationCenter::whenReleased(std::function<void()> work) {
+    if (!work) return;
+    if (startHold().held)
+        startHold().waiting.append(std::move(work));
+    else
+        work();
+}
+
 UserNotificationCenter& UserNotificationCenter::current() {
+    release();
     if (testCenter) return *testCenter;
     static UserNotificationCenter* center = [] {
         auto* c = new UserNotificationCenter(

@@ -33,9 +33,20 @@ public:
 
     // The application's centre on the default store and the session bus; delivery starts
     // on first use.
+    // The application's centre (made on first use). While held, it first ends the hold, so
+    // that the work waiting for the release keeps its place before anything asked later.
     static UserNotificationCenter& current();
     // Tests: current() returns this centre until it is reset with nullptr.
     static void setCurrentForTesting(UserNotificationCenter* center);
+
+    // Start-up: the work that answers nothing (delivering the reminders missed while the
+    // application was closed, cancelling the pending ones) may wait until the window has
+    // shown its first frame. hold() makes whenReleased() keep such work, in order, until
+    // release() runs it (or current() is asked for first). Main thread only.
+    static void hold();
+    static void release();
+    static bool isHeld();
+    static void whenReleased(std::function<void()> work);
 
     UserNotificationCenter(const QString& storePath, Clock clock, std::unique_ptr<DesktopNotifier> notifier,
                            QObject* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -8,6 +9,17 @@ namespace kestrova {
 
 QFont systemFont(qreal size, QFont::Weight weight) {
     QFont f = QGuiApplication::font();
+    // Pictographs (the globe) come from the named symbol face, not from a search through every
+    // fallback face of the system, which fontconfig would repeat for each new size.
+    QStringList families = f.families();
+    if (families.isEmpty()) families << f.family();
+    bool added = false;
+    for (const QString& symbols : symbolFamilies())
+        if (!families.contains(symbols, Qt::CaseInsensitive)) {
+            families << symbols;
+            added = true;
+        }
+    if (added) f.setFamilies(families);
     f.setPointSizeF(size > 0 ? size : 17);
     f.setWeight(weight);
     return f;

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include "Platform/Foundation/Logging.h"
+
 namespace kestrova {
 
 namespace {
@@ -14,6 +16,16 @@ QStringList& registeredFamilies() {
 
 const char* const kFontFiles[] = {":/fonts/NotoKufiArabic-Bold.ttf", ":/fonts/NotoSans-Bold.ttf"};
 
+// System faces with the pictographs the interface uses (the globe on the language button).
+// Named in the family list so that a pictograph is found at once: otherwise the text engine
+// asks fontconfig about every fallback family in turn, for every new font size.
+const char* const kSymbolFamilies[] = {"Noto Color Emoji", "Symbola"};
+
+QStringList& symbolFamilyList() {
+    static QStringList families;
+    return families;
+}
+
 }  // namespace
 
 void registerAppFonts() {
@@ -24,14 +36,26 @@ void registerAppFonts() {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
         const QStringList added = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (added.isEmpty()) {
-            qWarning().noquote() << "Fonts: could not load" << file;
+            qCWarning(lcPlatform).noquote() << "Fonts: could not load" << file;
             continue;
         }
         families.append(added.first());
     }
     if (families.isEmpty()) return;
     registeredFamilies() = families;
-    QFont::insertSubstitutions(QString::fromLatin1(kAppFontName), families);
+    QStringList symbols;
+    for (const char* family : kSymbolFamilies)
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            symbols.append(QString::fromLatin1(family));
+            break;
+        }
+    symbolFamilyList() = symbols;
+    QFont::insertSubstitutions(QString::fromLatin1(kAppFontName), families + symbols);
+}
+
+QStringList symbolFamilies() {
+    registerAppFonts();
+    return symbolFamilyList();
 }
 
 QStringList appFontFamilies() {
@@ -49,7 +73,8 @@ QFont appFont(qreal pointSize) {
     // the text engine look for a system fallback before it reaches them.
     const QStringList families = appFontFamilies();
     QFont font(families.isEmpty() ? QString::fromLatin1(kAppFontName) : families.first());
-    if (!families.isEmpty()) font.setFamilies(families + QStringList{QString::fromLatin1(kAppFontName)});
+    if (!families.isEmpty())
+        font.setFamilies(families + symbolFamilies() + QStringList{QString::fromLatin1(kAppFontName)});
     if (pointSize > 0) font.setPointSizeF(pointSize);
     font.setWeight(QFont::Bold);
     return font;

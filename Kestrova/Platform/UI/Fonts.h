@@ -15,6 +15,9 @@ void registerAppFonts();
 QString appFontFamily();
 // The families behind the interface font name, most preferred first.
 QStringList appFontFamilies();
+// The installed system family, if any, that draws the interface's pictographs; the interface
+// font lists it after the shipped ones.
+QStringList symbolFamilies();
 // The interface font at the size, bold. A font made from the bare name should be set bold
 // too: the system may also carry a regular weight of the same family.
 QFont appFont(qreal pointSize);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "Platform/Foundation/Logging.h"
 #include "Platform/UI/View.h"
 
 namespace kestrova {
@@ -50,7 +51,7 @@ Cell* ReuseQueue::dequeueCell(const QString& identifier, QWidget* parent, const 
     View* v = dequeue(identifier, parent, &reused);
     auto* cell = qobject_cast<Cell*>(v);
     if (!cell) {
-        if (!v) qWarning().nospace() << owner << ": no cell registered under " << identifier;
+        if (!v) qCWarning(lcPlatform).nospace() << owner << ": no cell registered under " << identifier;
         return nullptr;
     }
     if (reused) cell->prepareForReuse();

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QTimer>
 
+#include "Platform/Foundation/Logging.h"
 #include "Platform/UI/PresentationController.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
@@ -49,12 +50,12 @@ void ViewController::presentViewController(ViewController* controller, bool anim
                                            std::function<void()> completion) {
     if (!controller || controller == this) return;
     if (presented) {
-        qWarning() << "present: the controller already presents a screen";
+        qCWarning(lcPlatform) << "present: the controller already presents a screen";
         return;
     }
     Window* window = isViewLoaded() ? Window::windowOf(loadedView) : nullptr;
     if (!window) {
-        qWarning() << "present: the presenting view is not in a window";
+        qCWarning(lcPlatform) << "present: the presenting view is not in a window";
         return;
     }
     controller->setParent(this);

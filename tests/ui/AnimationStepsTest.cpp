@@ -185,6 +185,14 @@ TEST(AnimationSteps, WhatChangesUnderTheAnimationShowsAtItsNextFrame) {
              on.window->update();
          }},
         {"the card's place", [](Scene& on) { on.card->setFrame(QRectF(30, 20, 120, 120)); }},
+        // The views it lay on before paint on without it afterwards.
+        {"moved onto another view",
+         [](Scene& on) {
+             on.window->addSubview(on.animation);
+             on.animation->setFrame(QRectF(150, 40, 80, 80));
+             on.animation->show();
+             on.card->setBackgroundColor(QColor(30, 30, 200));
+         }},
     };
     int frame = 3;
     for (const Case& c : cases) {

@@ -481,6 +481,11 @@ bool AnimationView::eventFilter(QObject* watchedObject, QEvent* event) {
     // changed under it as well.
     if (event->type() == QEvent::Paint && !backdropStale && watchedObject->isWidgetType()) {
         auto* under = static_cast<QWidget*>(watchedObject);
+        if (!under->isAncestorOf(this)) {
+            // Moved elsewhere in the tree since the backdrop was taken.
+            backdropStale = true;
+            return View::eventFilter(watchedObject, event);
+        }
         const QRect mine = QRect(mapTo(under, QPoint(0, 0)), size()).adjusted(-1, -1, 1, 1);
         if (static_cast<QPaintEvent*>(event)->region().intersects(mine)) {
             backdropStale = true;
@@ -493,6 +498,11 @@ bool AnimationView::eventFilter(QObject* watchedObject, QEvent* event) {
         }
     }
     return View::eventFilter(watchedObject, event);
+}
+
+bool AnimationView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) dropBackdrop();
+    return View::event(event);
 }
 
 void AnimationView::showEvent(QShowEvent* event) {

@@ -41,13 +41,13 @@ Window* startApplication(AppDelegate& delegate) {
     // its view, with the screen's location, banner and notification set-up, waits for it.
     window->setRootViewController(root ? root : new PlainScreen(), false);
 
-    // What the first frame does not need follows it: the reminder store's start-up work
-    // (missed reminders, cancelling the pending ones) waits, in its order, for the first
-    // paint, or a second when none comes, or the quit.
+    // What the first forecast does not need follows it: the reminder store's start-up work
+    // (missed reminders, cancelling the pending ones, the first answer's reminders) waits, in
+    // its order, until the forecast screen has painted its first answer (it releases the
+    // store then), or a second when no answer comes that soon, or the quit.
     UserNotificationCenter::hold();
     application.launch();
     window->makeKeyAndVisible();
-    View::afterNextPaint(window, [] { UserNotificationCenter::release(); });
     QTimer::singleShot(1000, window, [] { UserNotificationCenter::release(); });
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window,
                      [] { UserNotificationCenter::release(); });

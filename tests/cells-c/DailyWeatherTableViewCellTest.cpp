@@ -226,5 +226,69 @@ TEST_F(SectionCellTest, ArabicPutsIconsAtTheRightAndTheFirstItemOnTheRight) {
     }
 }
 
+// The item sizes and line counts are kept per card width, font and texts. Whatever came
+// before, a card is laid out exactly as one measured afresh: other texts, another width,
+// the other language and direction.
+TEST_F(SectionCellTest, KeptItemMeasuresNeverOutliveTheirTextsWidthOrLanguage) {
+    struct Step {
+        const char* language;
+        int width;
+        QList<DailyWeatherSubCellPresenter> items;
+    };
+    const QList<DailyWeatherSubCellPresenter> shortItems{block("cloud", "0.0%", "Clouds"),
+                                                         block("airp", "1013.0", "Pressure")};
+    const QList<DailyWeatherSubCellPresenter> longItems{
+        block("temperature", "Min 13° Max 27° today", "Temperature"),
+        block("pm10", "98.5 μg/m3", "Coarse particulate matter in the air")};
+    const Step steps[] = {{"en", 390, shortItems}, {"en", 390, longItems}, {"en", 390, shortItems},
+                          {"en", 300, longItems},  {"en", 390, longItems}, {"ar", 390, longItems},
+                          {"ar", 300, shortItems}, {"en", 300, shortItems}};
+    struct Seen {
+        qreal height;
+        QList<QRectF> frames;
+        QList<int> lines;
+        QList<qreal> sizes;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto look = [&](int width) {
+        cell->resize(width, int(cell->sizeThatFits(QSizeF(width, 0)).height()));
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        Seen seen{cell->sizeThatFits(QSizeF(width, 0)).height(), {}, {}, {}};
+        for (Label* l : {cell->subtitleLabelA1.data(), cell->subtitleLabelB1.data(), cell->subtitleLabelA2.data(),
+                         cell->subtitleLabelB2.data()}) {
+            seen.frames.append(l->frame());
+            seen.lines.append(l->numberOfLines());
+            seen.sizes.append(l->font().pointSizeF());
+        }
+        return seen;
+    };
+    QList<qreal> heights;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.language << " " << step.width << " "
+                                          << step.items.first().title->toStdString());
+        useLanguage(step.language);
+        cell.reset(DailyWeatherTableViewCell::fromNib());
+        cell->awakeFromNib();
+        DailyWeatherTableViewCellPresentation p;
+        p.sectionTitle = "Weather Thu";
+        p.detailsInfo = step.items;
+        cell->presenter = p;
+        cell->configure();
+        const Seen kept = look(step.width);
+        DailyWeatherTableViewCell::forgetItemMetricsForTesting();
+        const Seen fresh = look(step.width);
+        EXPECT_EQ(kept.height, fresh.height);
+        EXPECT_EQ(kept.frames, fresh.frames);
+        EXPECT_EQ(kept.lines, fresh.lines);
+        EXPECT_EQ(kept.sizes, fresh.sizes);
+        heights.append(fresh.height);
+    }
+    // The steps differ where it shows: long texts take more room, a narrow card another.
+    EXPECT_GT(heights[1], heights[0]);
+    EXPECT_NE(heights[3], heights[1]);
+    EXPECT_EQ(heights[2], heights[0]);
+}
+
 }  // namespace
 }  // namespace kestrova::testing

@@ -67,9 +67,9 @@ TEST_F(LaunchOrderTest, TheLaunchConfigurationRunsBeforeTheRootViewIsLoaded) {
     EXPECT_EQ(UserDefaults::standard().integer("openCount"), 1);
 }
 
-// The reminder store's start-up work follows the window's first frame: until then the missed
-// reminder is not shown and the pending ones are not cancelled; after it both have happened,
-// in that order.
+// The reminder store's start-up work follows the window's first frame (here no answer comes,
+// so it runs a second after the start): until then the missed reminder is not shown and the
+// pending ones are not cancelled; after it both have happened, in that order.
 TEST_F(LaunchOrderTest, TheRemindersStartAfterTheFirstFrame) {
     useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
     const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
@@ -94,6 +94,43 @@ TEST_F(LaunchOrderTest, TheRemindersStartAfterTheFirstFrame) {
     EXPECT_TRUE(heldAtFirstPaint);
     EXPECT_EQ(shown, QStringList{"missed while closed"});
     EXPECT_TRUE(center.pendingNotificationRequests().isEmpty());
+    UserNotificationCenter::setCurrentForTesting(nullptr);
+}
+
+// The launch's first answer is painted before the reminder store opens; its reminders then
+// follow the cancelling that the screen's load asked for, so none is lost to it and none
+// of the earlier run is left.
+TEST_F(LaunchOrderTest, TheFirstAnswersRemindersFollowTheLoadsCancellingOnceTheStoreOpens) {
+    useNMEA();
+    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    UserNotificationCenter center(dir.filePath("reminders.json"), [] {
+        return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    }, nullptr);
+    center.add({"", now + 3600, "UTC", "", "from the last run", "", "", 0});
+    UserNotificationCenter::setCurrentForTesting(&center);
+
+    appDelegate = std::make_unique<AppDelegate>();
+    Window* window = startApplication(*appDelegate);
+    ASSERT_NE(window, nullptr);
+    auto* screen = qobject_cast<MainViewController*>(window->rootViewController());
+    ASSERT_NE(screen, nullptr);
+    // Queued behind the load's cancelling, ahead of the first answer's reminders.
+    std::optional<qsizetype> pendingBetween;
+    UserNotificationCenter::whenReleased([&] { pendingBetween = center.pendingNotificationRequests().size(); });
+    EXPECT_EQ(center.pendingNotificationRequests().size(), 1) << "the store waits for the first frame";
+
+    ASSERT_TRUE(waitUntil([&] { return header(screen).has_value() && !UserNotificationCenter::isHeld(); }));
+    ASSERT_TRUE(pendingBetween);
+    EXPECT_EQ(*pendingBetween, 0);
+    ASSERT_TRUE(waitUntil([&] { return !center.pendingNotificationRequests().isEmpty(); }));
+    const QList<NotificationRequest> pending = center.pendingNotificationRequests();
+    for (const NotificationRequest& r : pending) {
+        EXPECT_NE(r.body, "from the last run");
+        EXPECT_TRUE(r.body.contains(QStringLiteral(": "))) << r.body.toStdString();
+    }
+    // And written: a store read afresh from the file has them too.
+    UserNotificationCenter reread(dir.filePath("reminders.json"), [now] { return now; }, nullptr);
+    EXPECT_EQ(reread.pendingNotificationRequests().size(), pending.size());
     UserNotificationCenter::setCurrentForTesting(nullptr);
 }
 

@@ -159,3 +159,56 @@ TEST(ViewChrome, RoundedCardsLookAsIfPaintedDirectly) {
         EXPECT_LE(maxDifference(cached, direct), 3);
     }
 }
+
+// Tall translucent areas are painted in bands; the picture is the one a single call paints,
+// on and off the pixel grid, at every scale, over a backdrop it blends with.
+TEST(BandedPainting, SameAsOneCall) {
+    QImage layer(QSize(90, 300), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, 300);
+        g.setColorAt(0, QColor(255, 204, 0, 200));
+        g.setColorAt(1, QColor(90, 200, 250, 60));
+        p.setBrush(g);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(3, 3, 84, 294));
+    }
+    const QColor fill = QColor::fromRgbF(0.08f, 0.18f, 0.29f, 0.92f);
+    struct Case {
+        qreal scale;
+        QRectF rect;  // in points
+    };
+    const Case cases[] = {
+        {1, {10, 7, 50, 250}}, {2, {10, 7, 50, 250}}, {1.5, {10, 8, 50, 250}}, {3, {4, 5, 30, 199}},
+        {1, {10.5, 7.25, 50, 250.5}},  // off the grid: one call
+        {2, {0, 0, 60, 40}},             // short already
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rect.y() << "+" << c.rect.height() << " @" << c.scale);
+        const auto paint = [&](bool banded) {
+            QImage out(QSize(120, 320) * c.scale, QImage::Format_ARGB32_Premultiplied);
+            out.setDevicePixelRatio(c.scale);
+            out.fill(QColor(28, 48, 92));
+            QPainter p(&out);
+            p.setRenderHint(QPainter::Antialiasing);
+            QImage scaled = layer.scaled((c.rect.size() * c.scale).toSize());
+            scaled.setDevicePixelRatio(c.scale);
+            if (banded) {
+                fillRectInBands(p, c.rect, fill);
+                drawImageInBands(p, c.rect.topLeft(), scaled);
+            } else {
+                p.fillRect(c.rect, fill);
+                p.drawImage(c.rect.topLeft(), scaled);
+            }
+            return out;
+        };
+        const QImage one = paint(false);
+        const QImage bands = paint(true);
+        EXPECT_EQ(bands, one) << "differs by up to " << maxDifference(bands, one);
+        // Something was painted where the rectangle lies.
+        EXPECT_NE(one.pixel(QPoint(c.rect.center().x() * c.scale, (c.rect.top() + 1) * c.scale)),
+                  qRgb(28, 48, 92));
+    }
+}

@@ -21,7 +21,58 @@ qreal deviceScale(const QPainter& painter) {
     if (t.type() > QTransform::TxScale || t.m11() <= 0 || !qFuzzyCompare(t.m11(), t.m22())) return 0;
     return t.m11();
 }
+
+// Rows of one band: the raster engine blends fewer than 96 rows in place.
+constexpr int kBandRows = 80;
+
+bool onDevicePixels(qreal points, qreal scale) {
+    const qreal px = points * scale;
+    return std::abs(px - std::round(px)) < 1e-3;
+}
+
+// The height of a band in points, or 0 when the area cannot be cut exactly (off the pixel
+// grid, rotated) or is short enough already.
+qreal bandHeight(const QPainter& painter, const QRectF& rect) {
+    const qreal scale = deviceScale(painter);
+    if (scale <= 0 || rect.height() * scale < 96) return 0;
+    const QPointF origin = painter.deviceTransform().map(rect.topLeft());
+    if (!onDevicePixels(origin.y(), 1) || !onDevicePixels(rect.height(), scale)) return 0;
+    return kBandRows / scale;
+}
 }  // namespace
+
+void fillRectInBands(QPainter& painter, const QRectF& rect, const QColor& color) {
+    const qreal band = bandHeight(painter, rect);
+    if (band <= 0) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    const qreal scale = deviceScale(painter);
+    const int rows = int(std::lround(rect.height() * scale));
+    for (int row = 0; row < rows; row += kBandRows) {
+        const int h = std::min(kBandRows, rows - row);
+        painter.fillRect(QRectF(rect.left(), rect.top() + row / scale, rect.width(), h / scale), color);
+    }
+}
+
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image) {
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF place(at, QSizeF(image.size()) / dpr);
+    if (bandHeight(painter, place) <= 0 || !qFuzzyCompare(deviceScale(painter), dpr)) {
+        painter.drawImage(at, image);
+        return;
+    }
+    // Each band is a view of the image's own rows, placed as the whole image would place them.
+    const QImage whole = image.format() == QImage::Format_ARGB32_Premultiplied
+                             ? image
+                             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < whole.height(); row += kBandRows) {
+        const int h = std::min(kBandRows, whole.height() - row);
+        QImage slice(whole.constScanLine(row), whole.width(), h, whole.bytesPerLine(), whole.format());
+        slice.setDevicePixelRatio(dpr);
+        painter.drawImage(QPointF(at.x(), at.y() + row / dpr), slice);
+    }
+}
 
 void Layer::setFrame(const QRectF& frame) {
     if (rect == frame) return;
@@ -104,7 +155,7 @@ void Layer::render(QPainter& painter) const {
         content.end();
         cachedScale = scale;
     }
-    painter.drawImage(QPointF(0, 0), cached);
+    drawImageInBands(painter, QPointF(0, 0), cached);
     painter.restore();
 }
 

@@ -112,6 +112,15 @@ private:
     LineCap cap = LineCap::Butt;
 };
 
+// Qt's raster engine cuts a translucent fill or an image blend taller than about a hundred
+// device rows into slices for its global thread pool and waits for them; handing them over
+// costs more than the blend itself, above all on a busy machine. These paint such an area
+// in bands short enough to be blended in place, pixel for pixel as one call would. The
+// rectangle (the image's place) must lie on whole device pixels at the painter's scale;
+// otherwise they paint in one call.
+void fillRectInBands(QPainter& painter, const QRectF& rect, const QColor& color);
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image);
+
 // A rounded-rectangle path over the rectangle, rounding only the given corners
 // (RectCorner bits of View.h).
 QPainterPath roundedRectPath(const QRectF& rect, unsigned corners, qreal radius);

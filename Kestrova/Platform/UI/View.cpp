@@ -159,14 +159,14 @@ bool drawChrome(QPainter& p, const QSizeF& size, qreal radius, const QColor& fil
     // The straight parts are plain rectangles: filled, or the border's band along each edge.
     // (Stretching the tile along them would cost more than painting the curves.)
     if (fill.isValid()) {
-        p.fillRect(QRectF(c, 0, w - 2 * c, h), fill);
-        p.fillRect(QRectF(0, c, c, h - 2 * c), fill);
-        p.fillRect(QRectF(w - c, c, c, h - 2 * c), fill);
+        fillRectInBands(p, QRectF(c, 0, w - 2 * c, h), fill);
+        fillRectInBands(p, QRectF(0, c, c, h - 2 * c), fill);
+        fillRectInBands(p, QRectF(w - c, c, c, h - 2 * c), fill);
     } else {
         p.fillRect(QRectF(c, 0, w - 2 * c, border), edge);
         p.fillRect(QRectF(c, h - border, w - 2 * c, border), edge);
-        p.fillRect(QRectF(0, c, border, h - 2 * c), edge);
-        p.fillRect(QRectF(w - border, c, border, h - 2 * c), edge);
+        fillRectInBands(p, QRectF(0, c, border, h - 2 * c), edge);
+        fillRectInBands(p, QRectF(w - border, c, border, h - 2 * c), edge);
     }
     return true;
 }

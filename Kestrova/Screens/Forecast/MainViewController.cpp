@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Timer.h"
 #include "Platform/Foundation/UUID.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Services/StoreReview.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/AlertController.h"
@@ -251,10 +252,12 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
     if (success && model) {
         presentation.update(*model, loadSavedCities());
         shownDays = model->daily;
-        if (!model->daily.isEmpty()) alarmHelper->scheduleAlarms(model->daily);
+        if (!model->daily.isEmpty()) scheduleReminders(model->daily);
         if (refreshControl) refreshControl->endRefreshing();
         tableView->reloadData();
         hideLoader();
+        if (UserNotificationCenter::isHeld())
+            View::afterNextPaint(tableView, [] { UserNotificationCenter::release(); });
         if (lcStartup().isDebugEnabled() && !firstRowsPainted) {
             firstRowsPainted = true;
             View::afterNextPaint(tableView, [] { qCDebug(lcStartup).noquote() << "first rows painted"; });
@@ -272,6 +275,20 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
     if (refreshControl) refreshControl->endRefreshing();
     hideLoader();
     showForecastError(error);
+}
+
+void MainViewController::scheduleReminders(const QList<DailyWeather>& days) {
+    if (!UserNotificationCenter::isHeld()) {
+        alarmHelper->scheduleAlarms(days);
+        return;
+    }
+    // Opening the store (reading it, claiming the reminder agent's name, a durable write)
+    // would delay the launch's first forecast rows; the reminders follow them in their
+    // place, after the cancelling that the load queued.
+    QPointer<AlarmHelper> helper(alarmHelper);
+    UserNotificationCenter::whenReleased([helper, days] {
+        if (helper) helper->scheduleAlarms(days);
+    });
 }
 
 void MainViewController::applyPollutionResult(const QString& requestID,

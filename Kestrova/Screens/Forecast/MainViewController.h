@@ -141,6 +141,9 @@ private:
     void applyWeatherResult(const QString& requestID, const CLLocation& location, bool success,
                             const std::optional<Error>& error, const std::optional<WeatherModel>& model);
     void applyPollutionResult(const QString& requestID, const std::optional<PollutionModel>& model);
+    // The reminders of an applied answer; while the launch still holds the reminder store,
+    // they join its queue, which opens once the rows of this answer are painted.
+    void scheduleReminders(const QList<DailyWeather>& days);
     void presentSearch(bool cancellable);
 
     // The actions of the open method sheet, in the order of the methods they stand for.

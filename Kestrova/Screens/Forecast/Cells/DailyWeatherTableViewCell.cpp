@@ -243,13 +243,47 @@ void DailyWeatherTableViewCell::configure() {
 DailyWeatherTableViewCell::ItemMetrics DailyWeatherTableViewCell::itemMetrics(qreal cardWidth) const {
     const QPointer<Label> values[] = {subtitleLabelA1, subtitleLabelA2, subtitleLabelA3, subtitleLabelA4};
     const QPointer<Label> captions[] = {subtitleLabelB1, subtitleLabelB2, subtitleLabelB3, subtitleLabelB4};
-    const qreal width = itemTextWidth(cardWidth);
     QStringList valueTexts, captionTexts;
     for (int i = 0; i < 4; ++i) {
         if (!shown(itemContainer(i))) continue;
         if (shown(values[i])) valueTexts.append(values[i]->text());
         if (shown(captions[i])) captionTexts.append(captions[i]->text());
     }
+    return itemMetricsFor(cardWidth, valueTexts, captionTexts);
+}
+
+QHash<QString, DailyWeatherTableViewCell::ItemMetrics>& DailyWeatherTableViewCell::keptItemMetrics() {
+    static QHash<QString, ItemMetrics> known;  // main thread only
+    return known;
+}
+
+void DailyWeatherTableViewCell::forgetItemMetricsForTesting() { keptItemMetrics().clear(); }
+
+DailyWeatherTableViewCell::ItemMetrics DailyWeatherTableViewCell::itemMetricsFor(qreal cardWidth,
+                                                                                 const QStringList& valueTexts,
+                                                                                 const QStringList& captionTexts) {
+    // Measuring every size and line count takes most of a card's layout, and the table asks
+    // for it on each height query and layout pass: the result is kept per card width, font
+    // and texts, shared by every card (the day sheet's cards come back each time it opens).
+    const QFont base = appFont(valueSizes[0]);
+    QString key = QString::number(cardWidth, 'g', 12) + QChar(0x1f) + base.families().join(QChar(0x1f)) +
+                  QChar(0x1f) + QString::number(base.weight());
+    for (const QStringList* texts : {&valueTexts, &captionTexts}) {
+        key += QChar(0x1d);
+        for (const QString& t : *texts) key += QChar(0x1e) + t;
+    }
+    QHash<QString, ItemMetrics>& known = keptItemMetrics();
+    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    const ItemMetrics metrics = measureItems(cardWidth, valueTexts, captionTexts);
+    if (known.size() >= 256) known.clear();  // a few cards of a few days; never grows unbounded
+    known.insert(key, metrics);
+    return metrics;
+}
+
+DailyWeatherTableViewCell::ItemMetrics DailyWeatherTableViewCell::measureItems(qreal cardWidth,
+                                                                               const QStringList& valueTexts,
+                                                                               const QStringList& captionTexts) {
+    const qreal width = itemTextWidth(cardWidth);
     // The largest size at which every text fits in so many lines; the fewest lines first.
     // A text that fits no size in its usual lines ("Min 13° Max 27°", "Coarse particulate
     // matter" in a narrow item) takes one line more rather than being cut.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <optional>
 
 #include "Platform/UI/ImageView.h"
@@ -43,6 +45,9 @@ public:
     void layoutSubviews() override;
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
+    // Forgets the item measures kept for all cards; the next layout measures again.
+    static void forgetItemMetricsForTesting();
+
 private:
     // The container of a detail item (its icon's superview) and the two row views.
     View* itemContainer(int index) const;
@@ -59,6 +64,9 @@ private:
         qreal rowHeight = 56;
     };
     ItemMetrics itemMetrics(qreal cardWidth) const;
+    static ItemMetrics itemMetricsFor(qreal cardWidth, const QStringList& valueTexts, const QStringList& captionTexts);
+    static QHash<QString, ItemMetrics>& keptItemMetrics();
+    static ItemMetrics measureItems(qreal cardWidth, const QStringList& valueTexts, const QStringList& captionTexts);
     void layoutItem(int index, qreal width, const ItemMetrics& metrics);
     static qreal valueBlockHeight(const QFont& font, const QString& text, qreal width, const ItemMetrics& metrics);
 };

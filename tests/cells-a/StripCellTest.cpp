@@ -7,6 +7,7 @@
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Screens/Common/DisplayHelpers.h"
 #include "Screens/Forecast/Cells/PrayerTimeColors.h"
 #include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 #include "Screens/Forecast/Cells/TimeTableViewCell.h"
@@ -349,6 +350,27 @@ TEST_F(StripCellTest, AnItemOfAnotherClassIsReplacedByAnEmptyOne) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(qobject_cast<TimeCollectionViewCell*>(c), nullptr);
     }
+}
+
+// The shown times are kept per time and locale: a change of language shows the other
+// language's clock text at once, and coming back shows the first one again.
+TEST_F(StripCellTest, PrayerTimesFollowTheLanguageBothWays) {
+    TimeCollectionViewCell::setClockForTesting([] { return utcOn16Dec(11, 0); });
+    QStringList shown;
+    for (const char* language : {"en", "ar", "en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        auto strip = makeStrip();
+        configure(strip->cell, TimeTableType::prayer, prayerStrip());
+        ASSERT_NE(item(strip->cell, 3), nullptr);
+        const QString asr = item(strip->cell, 3)->timeLbl->text();
+        EXPECT_EQ(asr, prayerTimeText("14:50"));  // as formatted afresh
+        shown.append(asr);
+    }
+    EXPECT_EQ(shown[0], "2:50 PM");
+    EXPECT_NE(shown[1], shown[0]);
+    EXPECT_EQ(shown[2], shown[0]);
+    EXPECT_EQ(shown[3], shown[1]);
 }
 
 TEST_F(StripCellTest, InArabicTheFirstItemStandsAtTheRightEdge) {

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,9 @@ public:
     void pause();
     void stop();  // back to the first frame
     bool isAnimationPlaying() const { return playing; }
+    // Playing and moving on: a playing animation nobody can see (scrolled off, covered,
+    // transparent, in a minimised window) stops stepping until it can be seen again.
+    bool isStepping() const { return ticking && !dormant; }
 
     double currentFrame() const { return frame; }
     void setCurrentFrame(double frame);
@@ -58,11 +62,17 @@ public:
 
     // Drops the shared cache of animation files (tests).
     static void clearCache();
+    // On (the default): a new frame paints over what the views under it painted before.
+    // Off: every frame is painted with the views under it (benchmarks compare the two).
+    static void setPaintsOverBackdrops(bool on);
 
 protected:
     void draw(QPainter& painter, const QRectF& rect) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     AnimationView(const QString& name, const QString& path, QWidget* parent);
@@ -71,7 +81,22 @@ private:
     void startTicking();
     void stopTicking();
     static void stepAll();
+    // The shared timer's interval: the shortest step of the running views.
+    static void retime();
+    int stepInterval() const;
+    // Moves the frame on by the time since the last step; false when a play-once
+    // animation has reached its end.
+    bool step();
+    bool isOnScreen() const;
+    bool coveredByOpaqueView() const;
+    void wake(bool repaint);
+    // Repaints the view for a new frame, over the backdrop when it still fits.
+    void repaintFrame();
+    bool backdropFits() const;
+    void dropBackdrop();
     void finish(bool completed);
+    // The shown frame at the pixel size, rendered once per frame (device pixel ratio set).
+    const QImage& frameImage(const QSize& pixels) const;
 
     QString name;
     std::unique_ptr<rlottie::Animation> animation;
@@ -82,12 +107,27 @@ private:
     int direction = 1;
     bool playing = false;
     std::function<void(bool)> completion;
-    // Milliseconds between frames of the file (at least 16); on the shared timer while ticking.
-    int tickInterval = 16;
+    // On the shared timer; dormant: playing but off screen, waiting to be painted again.
     bool ticking = false;
+    bool dormant = false;
+    bool onScreen = true;
+    QElapsedTimer visibilityChecked;
     QElapsedTimer clock;
     mutable QImage cached;
     mutable int cachedFrame = -1;
+    // What the views under this one painted in its rect (device pixels of the window's
+    // backing store), taken at its last full repaint; a step that only changes the frame
+    // paints the frame over it, and the views under it are not painted again.
+    QImage backdrop;
+    const QPaintDevice* backdropDevice = nullptr;
+    QPoint backdropOrigin;
+    QSize backdropSize;
+    qreal backdropScale = 0;
+    int backdropPaints = 0;
+    bool backdropStale = false;
+    bool overBackdrop = false;         // a step waits to paint over the backdrop
+    bool paintedOverBackdrop = false;  // and has painted, this pass
+    QList<QPointer<QWidget>> watched;
 };
 
 }  // namespace kestrova

@@ -1,5 +1,7 @@
 #include "Screens/Forecast/Cells/CellText.h"
 
+#include <QHash>
+
 #include "Platform/Foundation/Localization.h"
 
 namespace kestrova {
@@ -22,6 +24,15 @@ QString rightToLeftRun(const QString& run) {
 
 TextAlignment trailingTextAlignment() {
     return Localization::isRightToLeft() ? TextAlignment::Left : TextAlignment::Right;
+}
+
+Image sharedNamedImage(const QString& name) {
+    static QHash<QString, Image> pictures;  // main thread only, a few dozen names at most
+    const auto found = pictures.constFind(name);
+    if (found != pictures.constEnd()) return *found;
+    const Image image = Image::named(name);
+    if (pictures.size() < 256) pictures.insert(name, image);
+    return image;
 }
 
 QString withoutDirectionMarks(QString text) {

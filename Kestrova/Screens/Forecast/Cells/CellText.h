@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 
 namespace kestrova {
@@ -18,6 +19,10 @@ QString rightToLeftRun(const QString& run);
 // The absolute alignment of the trailing edge in the interface direction (right in English,
 // left in Arabic), for numbers that close a line.
 TextAlignment trailingTextAlignment();
+
+// The picture of the asset name, read once and shared: a reload configures every item of
+// the strips and rows again, and reading an SVG costs more than the rest of an item.
+Image sharedNamedImage(const QString& name);
 
 // The text without the bidi isolates and embeddings above (what a reader sees, in order).
 QString withoutDirectionMarks(QString text);

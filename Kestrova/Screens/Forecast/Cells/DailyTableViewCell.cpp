@@ -32,7 +32,7 @@ void DailyTableViewCell::configure() {
     if (weatherMaxMinTempLbl)
         weatherMaxMinTempLbl->setText(leftToRightRun(maxMinText(record.tempMax, record.tempMin)));
     // An absent or unknown name gives no image.
-    if (weatherImageView) weatherImageView->setImage(Image::named(record.icon.value_or(QString())));
+    if (weatherImageView) weatherImageView->setImage(sharedNamedImage(record.icon.value_or(QString())));
     if (weatherTextLbl) weatherTextLbl->setText(record.weatherText.value_or(QString()));
 }
 

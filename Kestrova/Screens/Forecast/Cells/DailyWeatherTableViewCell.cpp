@@ -9,6 +9,7 @@
 #include "Platform/UI/Image.h"
 #include "Screens/Common/DisplayHelpers.h"
 #include "Screens/Common/IconNames.h"
+#include "Screens/Forecast/Cells/CellText.h"
 
 namespace kestrova {
 
@@ -76,15 +77,8 @@ ImageView* makeIcon(View* parent) {
 }
 
 // An image asset by its name; the on-device source's symbol names find the same pictures.
-// Pictures are read once and shared: a sheet shows a dozen of them each time it opens.
-Image iconImage(const QString& name) {
-    static QHash<QString, Image> pictures;  // main thread only, a few dozen names at most
-    const auto found = pictures.constFind(name);
-    if (found != pictures.constEnd()) return *found;
-    const Image image = Image::named(iconCodeForName(name));
-    if (pictures.size() < 256) pictures.insert(name, image);
-    return image;
-}
+// A sheet shows a dozen of them each time it opens.
+Image iconImage(const QString& name) { return sharedNamedImage(iconCodeForName(name)); }
 
 bool shown(const View* view) { return view && !view->isHidden(); }
 

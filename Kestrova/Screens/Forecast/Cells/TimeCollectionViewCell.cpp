@@ -1,6 +1,9 @@
 #include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 
+#include <QHash>
+
 #include "Data/PlaceTimeZone.h"
+#include "Platform/Foundation/DateTime.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Fonts.h"
 #include "Platform/UI/Image.h"
@@ -20,6 +23,18 @@ std::function<Date()>& clock() {
 }
 
 Date now() { return clock() ? clock()() : Date::now(); }
+
+// A prayer's "HH:mm" as the strip shows it, in the interface's locale. Parsing and formatting
+// take two date formatters; a strip shows the same six times on every reload.
+QString shownPrayerTime(const QString& time) {
+    static QHash<QString, QString> shown;  // main thread only
+    const QString key = Locale::currentIdentifier() + QChar(0x1f) + time;
+    if (const auto found = shown.constFind(key); found != shown.constEnd()) return *found;
+    const QString text = prayerTimeText(time);
+    if (shown.size() >= 256) shown.clear();  // times of a few places and days
+    shown.insert(key, text);
+    return text;
+}
 
 void fitToWidth(Label* label, qreal minimumScale) {
     if (!label) return;
@@ -61,7 +76,7 @@ void TimeCollectionViewCell::configure() {
             textLbl->setHidden(false);
             textLbl->setText(record.prayTime.value_or(QString()));
         }
-        if (timeLbl) timeLbl->setText(record.time ? prayerTimeText(*record.time) : QString());
+        if (timeLbl) timeLbl->setText(record.time ? shownPrayerTime(*record.time) : QString());
         // The time is the place's clock: passed or upcoming there, not on the device.
         if (record.time)
             color = prayerItemColor(*record.time, now(), PlaceTimeZone::zoneOrDevice(record.timeZone));
@@ -80,7 +95,7 @@ void TimeCollectionViewCell::configure() {
 
     if (imageView) {
         imageView->setHidden(!record.icon);
-        imageView->setImage(record.icon ? Image::named(*record.icon) : Image());
+        imageView->setImage(record.icon ? sharedNamedImage(*record.icon) : Image());
     }
     if (additionalText) {
         const bool both = record.tempMin && record.tempMax;

@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/JSON.h"
 #include "Platform/Foundation/Localization.h"
+#include "RequestHeads.h"
 
 namespace kestrova::testing {
 namespace {
@@ -354,14 +355,9 @@ public:
     explicit ScriptedServer(Handler h) : handler(std::move(h)) {
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
-                auto head = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, head] {
-                    head->append(socket->readAll());
-                    if (!head->contains("\r\n\r\n")) return;
+                onEachRequestHead(socket, [this, socket](const QByteArray& head, const QByteArray& path) {
                     ++requests;
-                    heads << QString::fromLatin1(head->left(60)).simplified();
-                    const QByteArray path = head->split(' ').value(1);
-                    head->clear();
+                    heads << QString::fromLatin1(head.left(60)).simplified();
                     handler(socket, path);
                 });
             }
@@ -465,14 +461,8 @@ public:
         tls.setSslConfiguration(config);
         QObject::connect(&tls, &QTcpServer::pendingConnectionAvailable, [this] {
             while (QTcpSocket* socket = tls.nextPendingConnection()) {
-                auto head = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, head] {
-                    head->append(socket->readAll());
-                    if (!head->contains("\r\n\r\n")) return;
+                onEachRequestHead(socket, [this, socket](const QByteArray&, const QByteArray& path) {
                     ++requests;
-                    heads << QString::fromLatin1(head->left(60)).simplified();
-                    const QByteArray path = head->split(' ').value(1);
-                    head->clear();
                     socket->write(handler(path));
                     socket->disconnectFromHost();
                 });
@@ -483,7 +473,6 @@ public:
     ~TrustedTlsServer() { QSslConfiguration::setDefaultConfiguration(saved); }
     QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(tls.serverPort()); }
     int requests = 0;
-    QStringList heads;  // the start of each request, for a failure message
 
 private:
     Handler handler;

@@ -15,6 +15,7 @@
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Label.h"
 #include "RenderToPng.h"
+#include "RequestHeads.h"
 #include "ScreenTestSupport.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 
@@ -76,12 +77,7 @@ public:
         : body(std::move(weatherBody)), upstream(std::move(upstreamBase)) {
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server.nextPendingConnection()) {
-                auto head = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QIODevice::readyRead, socket, [this, socket, head] {
-                    head->append(socket->readAll());
-                    if (!head->contains("\r\n\r\n")) return;
-                    const QByteArray target = head->split(' ').value(1);
-                    head->clear();
+                onEachRequestHead(socket, [this, socket](const QByteArray&, const QByteArray& target) {
                     if (target.startsWith("/data/2.5/weather?")) {
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
                                       "Content-Length: " +

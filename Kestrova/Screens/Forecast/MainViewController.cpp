@@ -278,13 +278,9 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
 }
 
 void MainViewController::scheduleReminders(const QList<DailyWeather>& days) {
-    if (!UserNotificationCenter::isHeld()) {
-        alarmHelper->scheduleAlarms(days);
-        return;
-    }
-    // Opening the store (reading it, claiming the reminder agent's name, a durable write)
-    // would delay the launch's first forecast rows; the reminders follow them in their
-    // place, after the cancelling that the load queued.
+    // At launch, opening the store (reading it, claiming the reminder agent's name, a durable
+    // write) would delay the first forecast rows; the reminders then follow them in their
+    // place, after the cancelling that the load queued. Later they are scheduled at once.
     QPointer<AlarmHelper> helper(alarmHelper);
     UserNotificationCenter::whenReleased([helper, days] {
         if (helper) helper->scheduleAlarms(days);

@@ -131,6 +131,27 @@ TEST_F(DisplayHelpersTest, ArabicPrayerTimesKeepLatinDigits) {
     EXPECT_EQ(prayerTimeText("--"), "--");
 }
 
+TEST_F(DisplayHelpersTest, TextsFollowEachSwitchOfLanguageLocaleAndZone) {
+    // The formatters made for one device are kept; each switch must still show its own texts.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        use({"en", "en_US", "America/New_York"});
+        EXPECT_EQ(timeText(46800), "1:00 PM");
+        EXPECT_EQ(prayerTimeText("18:40"), "6:40 PM");
+        use({"ar", "ar_SA", "Asia/Riyadh"});
+        const QString am = L("AM");
+        ASSERT_NE(am, "AM");
+        EXPECT_EQ(timeText(0), "12:00 " + am);
+        const QString evening = prayerTimeText("18:40");
+        EXPECT_TRUE(evening.startsWith("6:40 ")) << evening.toStdString();
+        EXPECT_NE(evening, "6:40 PM");
+        use({"en", "en_GB", "Europe/London"});
+        EXPECT_EQ(prayerTimeText("18:40"), "6:40 pm");
+        EXPECT_EQ(hourText(46800), "1 PM");
+        EXPECT_EQ(hour24Text(46800), "13");
+    }
+}
+
 TEST_F(DisplayHelpersTest, WeekdayFollowsTheDeviceZone) {
     struct Case {
         Device device;
@@ -264,6 +285,21 @@ TEST(DisplayHelpers, AppFontChangesTheFaceOfEveryLabelAndKeepsItsSize) {
     }
     // Not a label: left alone.
     EXPECT_EQ(search->searchTextField()->font(), fieldFont);
+}
+
+TEST(DisplayHelpers, TheInterfaceFontByItsNameIsTheAppFontItself) {
+    registerAppFonts();
+    // Spelled alike, the two share every face the text engine loads for them; a list spelled
+    // otherwise (font substitutes come back in lower case) would load each face twice.
+    for (qreal size : {10.0, 14.0, 42.0}) {
+        const std::optional<QFont> named = fontNamed(kAppFontName, size);
+        ASSERT_TRUE(named.has_value());
+        EXPECT_EQ(named->families(), appFont(size).families());
+        EXPECT_EQ(*named, appFont(size));
+        EXPECT_EQ(fontNamed(kAppFontName, size), named);  // asked again
+    }
+    EXPECT_FALSE(fontNamed("No Such Face Anywhere", 12).has_value());
+    EXPECT_FALSE(fontNamed("No Such Face Anywhere", 12).has_value());
 }
 
 TEST(DisplayHelpers, AppFontOnATreeWithoutLabelsChangesNothing) {

@@ -4,8 +4,10 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <memory>
 
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Fonts.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/View.h"
@@ -65,6 +67,48 @@ TEST(LabelLayout, EveryChangeThatMovesTheTextIsShownAndMeasured) {
     // Narrow widths wrap into more lines; the measure follows the width asked.
     EXPECT_GT(label.sizeThatFits({50, 0}).height(), firstFit.height());
     EXPECT_EQ(label.sizeThatFits({120, 0}), firstFit);
+}
+
+TEST(LabelLayout, AOneLineLabelMeasuredFirstIsDrawnAsOneThatWasNot) {
+    // Drawing reuses the measured advance of a one-line text; what it shows must not change.
+    struct Case {
+        const char* what;
+        const char* text;
+        int width;
+        LineBreakMode mode;
+        Qt::LayoutDirection direction;
+        bool shrink = false;  // measured in its font, drawn in a smaller one
+    };
+    const Case cases[] = {
+        {"fits", "Feels Like: 13\u00b0", 200, LineBreakMode::TruncateTail, Qt::LeftToRight},
+        {"just too wide", "Partly cloudy with showers", 90, LineBreakMode::TruncateTail, Qt::LeftToRight},
+        {"head cut", "Partly cloudy with showers", 90, LineBreakMode::TruncateHead, Qt::LeftToRight},
+        {"clipped", "Partly cloudy with showers", 90, LineBreakMode::Clip, Qt::LeftToRight},
+        {"arabic", "\u0627\u0644\u0631\u064a\u0627\u0636 15\u00b0", 200, LineBreakMode::TruncateTail,
+         Qt::RightToLeft},
+        {"arabic, too wide", "\u063a\u0627\u0626\u0645 \u062c\u0632\u0626\u064a\u0627\u064b \u0645\u0639 \u0632\u062e\u0627\u062a",
+         60, LineBreakMode::TruncateTail, Qt::RightToLeft},
+        {"shrunk", "Partly cloudy with showers", 120, LineBreakMode::TruncateTail, Qt::LeftToRight, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto make = [&c] {
+            auto label = std::make_unique<Label>(QString::fromUtf8(c.text));
+            label->setFont(appFont(15));
+            label->setTextColor(Qt::white);
+            label->setLineBreakMode(c.mode);
+            label->setLayoutDirection(c.direction);
+            label->setAdjustsFontSizeToFitWidth(c.shrink);
+            label->setMinimumScaleFactor(c.shrink ? 0.6 : 0);
+            label->resize(c.width, 30);
+            return label;
+        };
+        auto measured = make();
+        measured->intrinsicContentSize();
+        measured->sizeThatFits({qreal(c.width), 0});
+        auto fresh = make();
+        EXPECT_EQ(maxDifference(uitest::renderImage(measured.get()), uitest::renderImage(fresh.get())), 0);
+    }
 }
 
 TEST(LabelLayout, ShrunkFontFollowsTheBoundsBothWays) {

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -41,25 +42,64 @@ QFont systemFont(qreal size, QFont::Weight weight) {
 
 QFont boldSystemFont(qreal size) { return systemFont(size, QFont::Bold); }
 
-std::optional<QFont> fontNamed(const QString& name, qreal size) {
-    if (name.isEmpty()) return std::nullopt;
+namespace {
+
+// What a font name stands for: its family list and whether its face is bold.
+struct NamedFace {
+    QStringList families;
+    bool bold = false;
+};
+
+// Font substitutes come back in lower case. The font cache tells faces apart by the exact
+// family names, so a list spelled otherwise than the one appFont() gives would load every
+// face at every size a second time.
+QString databaseSpelling(const QString& family) {
+    for (const QString& known : QFontDatabase::families())
+        if (known.compare(family, Qt::CaseInsensitive) == 0) return known;
+    return family;
+}
+
+std::optional<NamedFace> resolveNamedFace(const QString& name) {
     // The whole family list, the face itself first: a name that stands for several faces (the
     // interface font: Arabic, then Latin) resolves each character from the list directly,
     // and the text engine never asks the system for a fallback face while laying out.
     QStringList families;
     if (QFontDatabase::hasFamily(name)) families << name;
     for (const QString& sub : QFont::substitutes(name))
-        if (!families.contains(sub, Qt::CaseInsensitive) && QFontDatabase::hasFamily(sub)) families << sub;
+        if (!families.contains(sub, Qt::CaseInsensitive) && QFontDatabase::hasFamily(sub))
+            families << databaseSpelling(sub);
     if (families.isEmpty()) return std::nullopt;
+    NamedFace face;
     const QString family = families.first();
-    QFont f(family);
     // The name asked for stays on the list, last, where it costs no look-up.
-    f.setFamilies(families.contains(name, Qt::CaseInsensitive) ? families : families + QStringList{name});
-    f.setPointSizeF(size > 0 ? size : 17);
+    face.families = families.contains(name, Qt::CaseInsensitive) ? families : families + QStringList{name};
     const QStringList styles = QFontDatabase::styles(family);
-    if (name.contains(QLatin1String("Bold"), Qt::CaseInsensitive) ||
-        (styles.size() == 1 && styles.front().contains(QLatin1String("Bold"))))
-        f.setWeight(QFont::Bold);
+    face.bold = name.contains(QLatin1String("Bold"), Qt::CaseInsensitive) ||
+                (styles.size() == 1 && styles.front().contains(QLatin1String("Bold")));
+    return face;
+}
+
+}  // namespace
+
+std::optional<QFont> fontNamed(const QString& name, qreal size) {
+    if (name.isEmpty()) return std::nullopt;
+    // Each family check asks fontconfig to resolve the name (tens of microseconds), and cells
+    // ask for their fonts by name at every configure. The faces only change when our own
+    // fonts are registered, so the answers are kept per name until then.
+    static QHash<QString, std::optional<NamedFace>> faces;
+    static QStringList facesFor;
+    const QStringList registered = appFontFamilies();
+    if (registered != facesFor) {
+        faces.clear();
+        facesFor = registered;
+    }
+    auto it = faces.constFind(name);
+    if (it == faces.cend()) it = faces.insert(name, resolveNamedFace(name));
+    if (!*it) return std::nullopt;
+    QFont f((*it)->families.first());
+    f.setFamilies((*it)->families);
+    f.setPointSizeF(size > 0 ? size : 17);
+    if ((*it)->bold) f.setWeight(QFont::Bold);
     return f;
 }
 

@@ -1,7 +1,9 @@
 #include "Platform/UI/Fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 #include "Platform/Foundation/Logging.h"
 
@@ -26,6 +28,16 @@ QStringList& symbolFamilyList() {
     return families;
 }
 
+// A face's bytes. Stored uncompressed, they are used where they lie in the binary: added by
+// file name, the font database would read a copy at start and another for every face it opens.
+QByteArray fontData(const QString& path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 void registerAppFonts() {
@@ -33,7 +45,7 @@ void registerAppFonts() {
         return;
     QStringList families;
     for (const char* file : kFontFiles) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        const int id = QFontDatabase::addApplicationFontFromData(fontData(QString::fromLatin1(file)));
         const QStringList added = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (added.isEmpty()) {
             qCWarning(lcPlatform).noquote() << "Fonts: could not load" << file;

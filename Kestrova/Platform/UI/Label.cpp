@@ -202,8 +202,23 @@ QSizeF Label::textSize(const QFont& f, qreal width) const {
     const QSizeF size(std::ceil(std::min(l.widest, width)), std::ceil(fm.lineSpacing() * l.texts.size()));
     // Layouts measure at a handful of widths (natural, fitting, the frame's): keep the last few.
     if (sizeCache.size() >= 4) sizeCache.removeFirst();
-    sizeCache.append({f, width, size});
+    sizeCache.append({f, width, size, lines == 1 ? l.widest : -1});
     return size;
+}
+
+std::optional<QStringList> Label::measuredSingleLine(const QFont& f, qreal width) const {
+    // A one-line label measured in this font shows its text whole when the advance fits (or
+    // when it clips): drawing it then needs no second shaping to find that out.
+    if (lines != 1) return std::nullopt;
+    for (const SizeEntry& e : sizeCache) {
+        if (e.natural < 0 || e.font != f || e.font.families() != f.families()) continue;
+        bool cut = false;
+        QString shown = shownPart(content, 1, breakMode, cut);
+        if (breakMode == LineBreakMode::Clip || (!cut && e.natural <= width + 0.5))
+            return QStringList{std::move(shown)};
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool Label::fits(const QFont& f, const QSizeF& box) const {
@@ -279,8 +294,10 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const {
 void Label::draw(QPainter& p, const QRectF& rect) {
     if (content.isEmpty() || !color.isValid()) return;
     const QFont f = displayedFont();
-    if (drawCache.width != rect.width() || drawCache.font != f || drawCache.font.families() != f.families())
-        drawCache = {f, rect.width(), breakLines(content, f, rect.width(), lines, breakMode).texts};
+    if (drawCache.width != rect.width() || drawCache.font != f || drawCache.font.families() != f.families()) {
+        std::optional<QStringList> whole = measuredSingleLine(f, rect.width());
+        drawCache = {f, rect.width(), whole ? *whole : breakLines(content, f, rect.width(), lines, breakMode).texts};
+    }
     const QStringList& texts = drawCache.lines;
     const QFontMetricsF fm(f);
     const qreal lineHeight = fm.lineSpacing();

@@ -61,6 +61,7 @@ protected:
 private:
     QSizeF textSize(const QFont& font, qreal width) const;
     bool fits(const QFont& font, const QSizeF& box) const;
+    std::optional<QStringList> measuredSingleLine(const QFont& font, qreal width) const;
     QFont searchDisplayedFont(const QSizeF& box) const;
     int wrapLines() const { return lines; }
     // Forgets every cached layout; the next measure or paint lays the text out again.
@@ -73,6 +74,7 @@ private:
         QFont font;
         qreal width = 0;
         QSizeF size;
+        qreal natural = -1;  // a one-line label's whole advance in this font
     };
     struct DrawEntry {
         QFont font;

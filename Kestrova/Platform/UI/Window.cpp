@@ -17,6 +17,9 @@ Window::Window(QWidget* parent) : View(parent) {
     setMinimumSize(280, 480);
     setWindowTitle(QStringLiteral("Kestrova"));
     setBackgroundColor(Qt::black);
+    // The window paints all of itself in its opaque black, so the toolkit's own fill of the
+    // window under it would only be painted over.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 Window::~Window() {

@@ -1,8 +1,10 @@
 #include "Screens/Common/DisplayHelpers.h"
 
+#include <QHash>
 #include <QWidget>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
@@ -16,6 +18,29 @@ namespace {
 // The current locale with Latin digits; added as a locale keyword so that an identifier
 // that already carries keywords stays valid.
 QString latinDigitsLocale() { return Locale::withLatinDigits(Locale::currentIdentifier()); }
+
+// Making an ICU formatter (pattern, locale data, symbols) costs far more than formatting with
+// it, and the screen texts use a handful of patterns, so each thread keeps the formatters it
+// made under everything that shapes them. A language switch gives new keys.
+const DateFormatter& sharedFormatter(const QString& localeId, const TimeZone& zone, const QString& pattern,
+                                     const std::optional<QString>& am = std::nullopt,
+                                     const std::optional<QString>& pm = std::nullopt) {
+    thread_local QHash<QString, std::shared_ptr<DateFormatter>> formatters;
+    const QChar sep(0x1f);
+    QString key = localeId + sep + zone.identifier() + sep + pattern;
+    if (am) key += sep + *am;
+    if (pm) key += QString(sep) + QChar(0x1e) + *pm;
+    auto it = formatters.constFind(key);
+    if (it != formatters.cend()) return **it;
+    if (formatters.size() >= 32) formatters.clear();
+    auto formatter = std::make_shared<DateFormatter>();
+    formatter->setTimeZone(zone);
+    formatter->setLocaleIdentifier(localeId);
+    if (am) formatter->setAMSymbol(*am);
+    if (pm) formatter->setPMSymbol(*pm);
+    formatter->setDateFormat(pattern);
+    return **formatters.insert(key, std::move(formatter));
+}
 
 void applyFontTree(QWidget* view) {
     if (auto* label = qobject_cast<Label*>(view)) {
@@ -43,24 +68,16 @@ QString roundedText(float value) {
 
 QString prayerTimeText(const QString& text) {
     const QString piece = text.section(QLatin1Char(' '), 0, 0);
-    DateFormatter formatter;
-    formatter.setLocaleIdentifier(QStringLiteral("en_US_POSIX"));
-    formatter.setDateFormat(QStringLiteral("HH:mm"));
-    const std::optional<Date> time = formatter.date(piece);
+    const TimeZone zone = TimeZone::current();
+    const std::optional<Date> time =
+        sharedFormatter(QStringLiteral("en_US_POSIX"), zone, QStringLiteral("HH:mm")).date(piece);
     if (!time) return text;
-    formatter.setLocaleIdentifier(latinDigitsLocale());
-    formatter.setDateFormat(QStringLiteral("h:mm a"));
-    return formatter.string(*time);
+    return sharedFormatter(latinDigitsLocale(), zone, QStringLiteral("h:mm a")).string(*time);
 }
 
 QString formattedGMT(qint64 epoch, const QString& format) {
-    DateFormatter formatter;
-    formatter.setTimeZone(TimeZone::named(QStringLiteral("GMT")));
-    formatter.setLocaleIdentifier(latinDigitsLocale());
-    formatter.setAMSymbol(L("AM"));
-    formatter.setPMSymbol(L("PM"));
-    formatter.setDateFormat(format);
-    return formatter.string(Date{double(epoch)});
+    return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), format, L("AM"), L("PM"))
+        .string(Date{double(epoch)});
 }
 
 QString timeText(qint64 epoch) { return formattedGMT(epoch, QStringLiteral("h:mm a")); }
@@ -72,11 +89,8 @@ QString dateTimeText(qint64 epoch) {
 }
 
 QString hour24Text(qint64 epoch) {
-    DateFormatter formatter;
-    formatter.setTimeZone(TimeZone::named(QStringLiteral("GMT")));
-    formatter.setLocaleIdentifier(latinDigitsLocale());
-    formatter.setDateFormat(QStringLiteral("HH"));
-    return formatter.string(Date{double(epoch)});
+    return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), QStringLiteral("HH"))
+        .string(Date{double(epoch)});
 }
 
 QStringList weekdayShortNames() {

@@ -5,14 +5,23 @@
 # program, the median and range of exec -> window mapped and (Kestrova) exec -> forecast
 # painted, CPU time and resident memory 5 s after, and the medians of the per-round ratios.
 #
-#   bash bench/startup.sh [ROUNDS] [BUILD_DIR]      (defaults: 10, build-release)
+#   bash bench/startup.sh [ROUNDS] [BUILD_DIR] [BASELINE_BUILD_DIR]   (defaults: 10, build-release)
+#
+# With a baseline build (another checkout's Release build, e.g. the last release), each round
+# also starts that one, so that a change is measured against it in the same rounds.
 #
 # Build first:  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-10}
 build=${2:-build-release}
+baseline=${3:-}
 app="$build/Kestrova/Kestrova"
+base_app=""
+if [ -n "$baseline" ]; then
+  base_app="$baseline/Kestrova/Kestrova"
+  [ -x "$base_app" ] || { echo "startup.sh: $base_app is missing; build $baseline first" >&2; exit 2; }
+fi
 samples="$build/tools/kestrova-sample-services"
 for f in "$app" "$samples"; do
   [ -x "$f" ] || { echo "startup.sh: $f is missing; build $build first" >&2; exit 2; }
@@ -65,23 +74,25 @@ run() {
 for r in $(seq "$rounds"); do
   bare=$(run "$work/startwatch" -- "$work/bare_window" || true)
   kes=$(run env "${kestrova_env[@]}" "$work/startwatch" --line "first rows painted" -- "$app" || true)
+  old=""
+  [ -n "$base_app" ] && old=$(run env "${kestrova_env[@]}" "$work/startwatch" --line "first rows painted" -- "$base_app" || true)
   meteo=""
   # meteo-qt lives in the system tray: with a fresh profile and no network it may map no
   # window at all, and then counts as absent for that round.
   [ "$have_meteo" = 1 ] && meteo=$(run "$work/startwatch" --timeout 8 -- meteo-qt || true)
-  echo "round $r: bare [$bare] kestrova [$kes] meteo-qt [$meteo]" >&2
-  echo "bare $bare kes $kes meteo $meteo" >>"$work/results"
+  echo "round $r: bare [$bare] kestrova [$kes] baseline [$old] meteo-qt [$meteo]" >&2
+  echo "bare $bare kes $kes old $old meteo $meteo" >>"$work/results"
 done
 
-python3 - "$work/results" "$have_meteo" <<'PY'
+python3 - "$work/results" "$have_meteo" "$baseline" <<'PY'
 import re, statistics, sys
 rows = []
 for line in open(sys.argv[1]):
-    parts = re.split(r"\b(bare|kes|meteo) ", line.strip())
+    parts = re.split(r"\b(bare|kes|old|meteo) ", line.strip())
     row = {}
     for name, body in zip(parts[1::2], parts[2::2]):
         row[name] = {k: float(v) for k, v in re.findall(r"(\w+)=(-?[\d.]+)", body)}
-    for name in ("bare", "kes", "meteo"):
+    for name in ("bare", "kes", "old", "meteo"):
         row.setdefault(name, {})
         for k in ("map_ms", "line_ms", "cpu_s", "rss_kb"):
             row[name].setdefault(k, -1.0)
@@ -94,15 +105,22 @@ def show(label, values, unit, scale=1.0):
     print(f"{label:38s} median {statistics.median(values):8.3f} {unit}  range {min(values):.3f} .. {max(values):.3f}  (n={len(values)})")
 print(f"rounds: {len(rows)}")
 show("bare Qt window: exec -> mapped", [r["bare"]["map_ms"] for r in rows], "ms")
-show("Kestrova: exec -> mapped", [r["kes"]["map_ms"] for r in rows], "ms")
-show("Kestrova: exec -> forecast painted", [r["kes"]["line_ms"] for r in rows], "ms")
-show("Kestrova: mapped -> forecast painted", [r["kes"]["line_ms"] - r["kes"]["map_ms"] for r in rows if r["kes"]["line_ms"] >= 0 and r["kes"]["map_ms"] >= 0], "ms")
-show("Kestrova: CPU to 5 s after painted", [r["kes"]["cpu_s"] for r in rows], "s")
-show("Kestrova: RSS 5 s after painted", [r["kes"]["rss_kb"] / 1024 if r["kes"]["rss_kb"] > 0 else -1 for r in rows], "MB")
+def kestrova(name, label):
+    show(f"{label}: exec -> mapped", [r[name]["map_ms"] for r in rows], "ms")
+    show(f"{label}: exec -> forecast painted", [r[name]["line_ms"] for r in rows], "ms")
+    show(f"{label}: mapped -> forecast painted", [r[name]["line_ms"] - r[name]["map_ms"] for r in rows if r[name]["line_ms"] >= 0 and r[name]["map_ms"] >= 0], "ms")
+    show(f"{label}: CPU to 5 s after painted", [r[name]["cpu_s"] for r in rows], "s")
+    show(f"{label}: RSS 5 s after painted", [r[name]["rss_kb"] / 1024 if r[name]["rss_kb"] > 0 else -1 for r in rows], "MB")
+kestrova("kes", "Kestrova")
+if sys.argv[3]:
+    kestrova("old", "baseline")
 show("bare Qt window: CPU to 5 s after mapped", [r["bare"]["cpu_s"] for r in rows], "s")
 if sys.argv[2] == "1":
     show("meteo-qt: exec -> mapped", [r["meteo"]["map_ms"] for r in rows], "ms")
 show("ratio Kestrova / bare (mapped)", [r["kes"]["map_ms"] / r["bare"]["map_ms"] for r in rows if r["kes"]["map_ms"] > 0 and r["bare"]["map_ms"] > 0], "x")
+if sys.argv[3]:
+    for key, what in (("map_ms", "mapped"), ("line_ms", "painted")):
+        show(f"ratio Kestrova / baseline ({what})", [r["kes"][key] / r["old"][key] for r in rows if r["kes"][key] > 0 and r["old"][key] > 0], "x")
 if sys.argv[2] == "1":
     show("ratio Kestrova / meteo-qt (mapped)", [r["kes"]["map_ms"] / r["meteo"]["map_ms"] for r in rows if r["kes"]["map_ms"] > 0 and r["meteo"]["map_ms"] > 0], "x")
 PY

@@ -101,6 +101,17 @@ TEST_F(DisplayHelpersTest, PrayerTimesBecomeTwelveHourTextsAndOtherTextsStay) {
         {"5 12", "5 12"},
         {"25:70", "25:70"},
         {"not a time", "not a time"},
+        // The service writes two digits each; the strict parser also takes these forms.
+        {"23:59", "11:59 PM"},
+        {"005:12", "5:12 AM"},
+        {"5:12", "5:12 AM"},
+        {"\u0660\u0665:\u0661\u0662", "5:12 AM"},
+        {"24:00", "24:00"},
+        {"00:60", "00:60"},
+        {"05:2", "05:2"},
+        {" 05:12", " 05:12"},
+        {"+5:12", "+5:12"},
+        {"05:12:30", "05:12:30"},
     };
     for (const Device& d : kEnglishDevices) {
         if (d.systemLocale != "en_US") continue;

@@ -22,7 +22,11 @@ QStringList systemFamiliesWithSymbols(const QFont& font) {
     const QString key = font.families().join(QLatin1Char('\n')) + QLatin1Char('\t') + font.family();
     if (key == forFamilies) return families;
     forFamilies = key;
-    families = QStringList{QFontInfo(font).family()};
+    // Resolved at the size most system text of the interface has (a label's own default), so
+    // the face loaded to find the family is one that text is drawn with anyway.
+    QFont probe(font);
+    probe.setPointSizeF(17);
+    families = QStringList{QFontInfo(probe).family()};
     for (const QString& symbols : symbolFamilies())
         if (!families.contains(symbols, Qt::CaseInsensitive)) families << symbols;
     return families;

@@ -66,8 +66,31 @@ QString roundedText(float value) {
     return QString::number(qint64(rounded));
 }
 
+namespace {
+// "HH:mm" in ASCII digits, as the prayer-times service writes its times: the minutes of the
+// day, or nothing for any other text.
+std::optional<int> plainClockMinutes(const QString& text) {
+    if (text.size() != 5 || text.at(2) != QLatin1Char(':')) return std::nullopt;
+    int digits[4];
+    for (int i = 0, k = 0; i < 5; ++i) {
+        if (i == 2) continue;
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        digits[k++] = c - u'0';
+    }
+    const int hour = digits[0] * 10 + digits[1], minute = digits[2] * 10 + digits[3];
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return hour * 60 + minute;
+}
+}  // namespace
+
 QString prayerTimeText(const QString& text) {
     const QString piece = text.section(QLatin1Char(' '), 0, 0);
+    // The service's own form needs no parser: the wall time shown is the one read, so it is
+    // formatted as that time of a day in GMT. Any other text goes through the strict parser.
+    if (const std::optional<int> minutes = plainClockMinutes(piece))
+        return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), QStringLiteral("h:mm a"))
+            .string(Date{double(*minutes) * 60});
     const TimeZone zone = TimeZone::current();
     const std::optional<Date> time =
         sharedFormatter(QStringLiteral("en_US_POSIX"), zone, QStringLiteral("HH:mm")).date(piece);

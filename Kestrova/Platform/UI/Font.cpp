@@ -2,8 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 
 #include "Platform/UI/Fonts.h"

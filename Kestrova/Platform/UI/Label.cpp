@@ -296,7 +296,8 @@ void Label::draw(QPainter& p, const QRectF& rect) {
     const QFont f = displayedFont();
     if (drawCache.width != rect.width() || drawCache.font != f || drawCache.font.families() != f.families()) {
         std::optional<QStringList> whole = measuredSingleLine(f, rect.width());
-        drawCache = {f, rect.width(), whole ? *whole : breakLines(content, f, rect.width(), lines, breakMode).texts};
+        drawCache = {f, rect.width(),
+                     whole ? *whole : breakLines(content, f, rect.width(), lines, breakMode).texts};
     }
     const QStringList& texts = drawCache.lines;
     const QFontMetricsF fm(f);

@@ -22,24 +22,40 @@ QString latinDigitsLocale() { return Locale::withLatinDigits(Locale::currentIden
 // Making an ICU formatter (pattern, locale data, symbols) costs far more than formatting with
 // it, and the screen texts use a handful of patterns, so each thread keeps the formatters it
 // made under everything that shapes them. A language switch gives new keys.
+// dayHalves: the AM and PM marks to use, or none for the locale's own.
 const DateFormatter& sharedFormatter(const QString& localeId, const TimeZone& zone, const QString& pattern,
-                                     const std::optional<QString>& am = std::nullopt,
-                                     const std::optional<QString>& pm = std::nullopt) {
+                                     const QStringList& dayHalves = {}) {
     thread_local QHash<QString, std::shared_ptr<DateFormatter>> formatters;
-    const QChar sep(0x1f);
-    QString key = localeId + sep + zone.identifier() + sep + pattern;
-    if (am) key += sep + *am;
-    if (pm) key += QString(sep) + QChar(0x1e) + *pm;
+    const QString key = QStringList{localeId, zone.identifier(), pattern}.join(QChar(0x1f)) + QChar(0x1e) +
+                        dayHalves.join(QChar(0x1f));
     auto it = formatters.constFind(key);
     if (it != formatters.cend()) return **it;
     if (formatters.size() >= 32) formatters.clear();
     auto formatter = std::make_shared<DateFormatter>();
     formatter->setTimeZone(zone);
     formatter->setLocaleIdentifier(localeId);
-    if (am) formatter->setAMSymbol(*am);
-    if (pm) formatter->setPMSymbol(*pm);
+    if (dayHalves.size() == 2) {
+        formatter->setAMSymbol(dayHalves[0]);
+        formatter->setPMSymbol(dayHalves[1]);
+    }
     formatter->setDateFormat(pattern);
     return **formatters.insert(key, std::move(formatter));
+}
+
+// "HH:mm" in ASCII digits, as the prayer-times service writes its times: the minutes of the
+// day, or nothing for any other text.
+std::optional<int> plainClockMinutes(const QString& text) {
+    if (text.size() != 5 || text.at(2) != QLatin1Char(':')) return std::nullopt;
+    int digits[4];
+    for (int i = 0, k = 0; i < 5; ++i) {
+        if (i == 2) continue;
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        digits[k++] = c - u'0';
+    }
+    const int hour = digits[0] * 10 + digits[1], minute = digits[2] * 10 + digits[3];
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return hour * 60 + minute;
 }
 
 void applyFontTree(QWidget* view) {
@@ -66,30 +82,13 @@ QString roundedText(float value) {
     return QString::number(qint64(rounded));
 }
 
-namespace {
-// "HH:mm" in ASCII digits, as the prayer-times service writes its times: the minutes of the
-// day, or nothing for any other text.
-std::optional<int> plainClockMinutes(const QString& text) {
-    if (text.size() != 5 || text.at(2) != QLatin1Char(':')) return std::nullopt;
-    int digits[4];
-    for (int i = 0, k = 0; i < 5; ++i) {
-        if (i == 2) continue;
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        digits[k++] = c - u'0';
-    }
-    const int hour = digits[0] * 10 + digits[1], minute = digits[2] * 10 + digits[3];
-    if (hour > 23 || minute > 59) return std::nullopt;
-    return hour * 60 + minute;
-}
-}  // namespace
-
 QString prayerTimeText(const QString& text) {
     const QString piece = text.section(QLatin1Char(' '), 0, 0);
     // The service's own form needs no parser: the wall time shown is the one read, so it is
     // formatted as that time of a day in GMT. Any other text goes through the strict parser.
     if (const std::optional<int> minutes = plainClockMinutes(piece))
-        return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), QStringLiteral("h:mm a"))
+        return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")),
+                               QStringLiteral("h:mm a"))
             .string(Date{double(*minutes) * 60});
     const TimeZone zone = TimeZone::current();
     const std::optional<Date> time =
@@ -99,7 +98,8 @@ QString prayerTimeText(const QString& text) {
 }
 
 QString formattedGMT(qint64 epoch, const QString& format) {
-    return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), format, L("AM"), L("PM"))
+    return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), format,
+                           {L("AM"), L("PM")})
         .string(Date{double(epoch)});
 }
 

@@ -93,10 +93,12 @@ bool ReminderStore::readUnlocked(Contents& contents) const {
         qCWarning(lcNotifications) << "reminders: cannot read" << path;
         return false;
     }
-    const bool tooLarge = file.size() > kMaxStoreBytes;
+    // The file is replaced by renaming, never rewritten in place, so the open file keeps its
+    // size; reading that much (not the limit, which the read would allocate) is the whole of it.
+    const qint64 size = file.size();
+    const bool tooLarge = size > kMaxStoreBytes;
     QJsonParseError error{};
-    const QJsonDocument doc =
-        tooLarge ? QJsonDocument() : QJsonDocument::fromJson(file.read(kMaxStoreBytes), &error);
+    const QJsonDocument doc = tooLarge ? QJsonDocument() : QJsonDocument::fromJson(file.read(size), &error);
     file.close();
     const QJsonObject root = doc.object();
     const std::optional<QJsonArray> pending = objectList(root, "pending");

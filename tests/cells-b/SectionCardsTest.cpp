@@ -277,6 +277,54 @@ TEST_F(SectionCards, ATapOnARowHandsOverThatDay) {
     EXPECT_EQ(tapped.size(), 2);
 }
 
+TEST_F(SectionCards, ARangesCardShownAgainLooksAndActsAsOneShownOnce) {
+    // A refresh with as many days as the last keeps the rows; they must show and hand over
+    // the new days exactly as a card that only ever saw them.
+    const QList<DailyWeather> first = {day(10, 20, 86400, "01d", "clear sky"), day(12, 30, 86400 * 2),
+                                       day(14, 31, 86400 * 3, nullptr)};
+    const QList<DailyWeather> second = {day(-4, 3, 86400 * 5, "13d", "snow"), day(std::nanf(""), 8, 86400 * 6, nullptr),
+                                        day(2, 2, 86400 * 7, "10d")};
+    const QList<DailyWeather> fewer = {day(7, 9, 86400 * 8)};
+    auto* both = new View;
+    auto* again = new TemperatureRangesCell;
+    auto* once = new TemperatureRangesCell;
+    both->addSubview(again);
+    both->addSubview(once);
+    show(both, 800);
+    again->setFrame(QRectF(0, 0, Window::defaultWidth, 400));
+    once->setFrame(QRectF(0, 400, Window::defaultWidth, 400));
+
+    struct Step {
+        const char* what;
+        const char* language;
+        QList<DailyWeather> days;
+    };
+    const Step steps[] = {{"as many days", "en", second}, {"in another language", "ar", first},
+                          {"fewer days", "ar", fewer}, {"more days again", "en", second}};
+    again->configure(first);
+    uitest::flushLayout(4);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        setLanguage(step.language);
+        again->configure(step.days);
+        once->configure({});
+        uitest::flushLayout(2);
+        once->configure(step.days);
+        uitest::flushLayout(4);
+        EXPECT_EQ(uitest::renderImage(again), uitest::renderImage(once));
+        const QList<StackView*> rowsAgain = rowsOf(again), rowsOnce = rowsOf(once);
+        ASSERT_EQ(rowsAgain.size(), rowsOnce.size());
+        for (qsizetype i = 0; i < rowsAgain.size(); ++i) {
+            EXPECT_EQ(rowsAgain[i]->accessibleName(), rowsOnce[i]->accessibleName());
+            EXPECT_EQ(rowsAgain[i]->tag(), int(i));
+        }
+        QList<qint64> tapped;
+        again->onDaySelected = [&](const DailyWeather& d) { tapped.append(d.dt.value_or(-1)); };
+        QTest::mouseClick(rowsAgain.last(), Qt::LeftButton, {}, QPoint(20, 19));
+        EXPECT_EQ(tapped, QList<qint64>{step.days.last().dt.value_or(-1)});
+    }
+}
+
 TEST_F(SectionCards, InArabicTheRowsMirrorButTheDialDoesNot) {
     setLanguage("ar");
     ASSERT_EQ(qApp->layoutDirection(), Qt::RightToLeft);

@@ -24,7 +24,7 @@ Anchors fixedSize(std::optional<qreal> width, std::optional<qreal> height) {
     return a;
 }
 
-// The day icons as templates, each read once: a reload builds every row again.
+// The day icons as templates, each read once.
 Image dayIcon(const QString& name) {
     static QHash<QString, Image> icons;
     auto it = icons.constFind(name);
@@ -62,12 +62,6 @@ QString TemperatureRangesCell::degreesText(float value) {
 }
 
 void TemperatureRangesCell::configure(const QList<DailyWeather>& days) {
-    for (View* old : stack->arrangedSubviews()) {
-        stack->removeArrangedSubview(old);
-        old->removeFromSuperview();
-    }
-    stack->addArrangedSubview(makeLabel(L("Daily Forecast"), 17));
-
     displayedDays.clear();
     for (const DailyWeather& day : days)
         if (day.tempMin && day.tempMax) displayedDays.append(day);
@@ -81,56 +75,87 @@ void TemperatureRangesCell::configure(const QList<DailyWeather>& days) {
     const float scaleLow = lowest.value_or(0);
     const float scaleHigh = highest.value_or(1);
 
+    // Each refresh brings as many days as the last one: the rows then only take the new
+    // texts, pictures and bars, instead of some hundred views made and laid out again.
+    const bool sameRows = title && !rows.isEmpty() && rows.size() == displayedDays.size() &&
+                          stack->arrangedSubviews().size() == rows.size() + 1;
+    if (sameRows) {
+        title->setText(L("Daily Forecast"));
+        for (qsizetype i = 0; i < rows.size(); ++i) showDay(rows[i], i, scaleLow, scaleHigh);
+    } else {
+        buildRows(scaleLow, scaleHigh);
+    }
+    setNeedsLayout();
+}
+
+void TemperatureRangesCell::buildRows(float scaleLow, float scaleHigh) {
+    for (View* old : stack->arrangedSubviews()) {
+        stack->removeArrangedSubview(old);
+        old->removeFromSuperview();
+    }
+    rows.clear();
+    title = makeLabel(L("Daily Forecast"), 17);
+    stack->addArrangedSubview(title);
+
     for (qsizetype i = 0; i < displayedDays.size(); ++i) {
-        const DailyWeather& day = displayedDays[i];
-        const float low = day.tempMin.value_or(0);
-        const float high = std::max(day.tempMax.value_or(low), low);
-        const QString text = dayText(day.dt);
+        DayRow r;
+        r.row = new StackView;
+        r.row->setAxis(Axis::Horizontal);
+        r.row->setAlignment(StackAlignment::Center);
+        r.row->setSpacing(8);
+        r.row->setAnchors(fixedSize(std::nullopt, 38));
 
-        auto* row = new StackView;
-        row->setAxis(Axis::Horizontal);
-        row->setAlignment(StackAlignment::Center);
-        row->setSpacing(8);
-        row->setAnchors(fixedSize(std::nullopt, 38));
+        r.day = makeLabel(QString(), 13);
+        r.day->setAnchors(fixedSize(65, std::nullopt));
+        r.icon = new ImageView;
+        r.icon->setContentMode(ContentMode::ScaleAspectFit);
+        r.icon->setTintColor(Qt::white);
+        r.icon->setAnchors(fixedSize(28, 28));
+        r.low = makeLabel(QString(), 13);
+        r.low->setTextAlignment(TextAlignment::Center);
+        r.low->setAnchors(fixedSize(32, std::nullopt));
+        r.bar = new TemperatureRangeView;
+        r.bar->setAnchors(fixedSize(std::nullopt, 8));
+        r.high = makeLabel(QString(), 13);
+        r.high->setTextAlignment(TextAlignment::Center);
+        r.high->setAnchors(fixedSize(32, std::nullopt));
+        for (View* v : {static_cast<View*>(r.day), static_cast<View*>(r.icon), static_cast<View*>(r.low),
+                        static_cast<View*>(r.bar), static_cast<View*>(r.high)})
+            r.row->addArrangedSubview(v);
 
-        Label* dayLabel = makeLabel(text, 13);
-        dayLabel->setAnchors(fixedSize(65, std::nullopt));
-        const QString iconName = day.weather ? day.weather->icon.value_or(QString()) : QString();
-        auto* icon = new ImageView(dayIcon(iconName));
-        icon->setContentMode(ContentMode::ScaleAspectFit);
-        icon->setTintColor(Qt::white);
-        icon->setAnchors(fixedSize(28, 28));
-        Label* lowLabel = makeLabel(degreesText(low), 13);
-        lowLabel->setTextAlignment(TextAlignment::Center);
-        lowLabel->setAnchors(fixedSize(32, std::nullopt));
-        auto* bar = new TemperatureRangeView;
-        bar->low = low;
-        bar->high = high;
-        bar->scaleLow = scaleLow;
-        bar->scaleHigh = scaleHigh;
-        bar->setAnchors(fixedSize(std::nullopt, 8));
-        Label* highLabel = makeLabel(degreesText(high), 13);
-        highLabel->setTextAlignment(TextAlignment::Center);
-        highLabel->setAnchors(fixedSize(32, std::nullopt));
-        for (View* v : {static_cast<View*>(dayLabel), static_cast<View*>(icon), static_cast<View*>(lowLabel),
-                        static_cast<View*>(bar), static_cast<View*>(highLabel)})
-            row->addArrangedSubview(v);
-
-        // One element for assistive technology: the day read as a whole, pressable.
-        const QString description =
-            day.weather ? day.weather->description.value_or(QString()) : QString();
-        row->setAccessibleName(text + QStringLiteral(", ") + description + QStringLiteral(", ") +
-                               roundedText(low) + QStringLiteral("° – ") + roundedText(high) +
-                               QStringLiteral("°"));
-        row->setProperty("accessibilityTraits", QStringLiteral("button"));
-        row->setProperty("isAccessibilityElement", true);
-        row->setTag(int(i));
-        row->setUserInteractionEnabled(true);
-        row->addGestureRecognizer(new TapGestureRecognizer([this](GestureRecognizer* r) { dayTapped(r); }, row));
-        stack->addArrangedSubview(row);
+        r.row->setProperty("accessibilityTraits", QStringLiteral("button"));
+        r.row->setProperty("isAccessibilityElement", true);
+        r.row->setUserInteractionEnabled(true);
+        r.row->addGestureRecognizer(
+            new TapGestureRecognizer([this](GestureRecognizer* g) { dayTapped(g); }, r.row));
+        showDay(r, i, scaleLow, scaleHigh);
+        stack->addArrangedSubview(r.row);
+        rows.append(r);
     }
     if (displayedDays.isEmpty()) stack->addArrangedSubview(makeLabel(QStringLiteral("—"), 14));
-    setNeedsLayout();
+}
+
+void TemperatureRangesCell::showDay(const DayRow& r, qsizetype index, float scaleLow, float scaleHigh) {
+    const DailyWeather& day = displayedDays[index];
+    const float low = day.tempMin.value_or(0);
+    const float high = std::max(day.tempMax.value_or(low), low);
+    const QString text = dayText(day.dt);
+    r.day->setText(text);
+    const QString iconName = day.weather ? day.weather->icon.value_or(QString()) : QString();
+    r.icon->setImage(dayIcon(iconName));
+    r.low->setText(degreesText(low));
+    r.bar->low = low;
+    r.bar->high = high;
+    r.bar->scaleLow = scaleLow;
+    r.bar->scaleHigh = scaleHigh;
+    r.bar->setNeedsLayout();
+    r.bar->update();
+    r.high->setText(degreesText(high));
+    // One element for assistive technology: the day read as a whole, pressable.
+    const QString description = day.weather ? day.weather->description.value_or(QString()) : QString();
+    r.row->setAccessibleName(text + QStringLiteral(", ") + description + QStringLiteral(", ") + roundedText(low) +
+                             QStringLiteral("° – ") + roundedText(high) + QStringLiteral("°"));
+    r.row->setTag(int(index));
 }
 
 void TemperatureRangesCell::dayTapped(GestureRecognizer* recognizer) {

@@ -9,6 +9,10 @@
 namespace kestrova {
 
 class GestureRecognizer;
+class ImageView;
+class Label;
+class StackView;
+class TemperatureRangeView;
 
 // The temperature-ranges card: a title and one row per forecast day (day, icon, low, bar on
 // the card's common scale, high); a tap on a row hands that day to onDaySelected.
@@ -22,7 +26,8 @@ public:
     std::function<void(const DailyWeather&)> onDaySelected;
     QList<DailyWeather> displayedDays;
 
-    // Rebuilds the card from the days; the rows of an earlier call go.
+    // Shows the days: one row each, in the order given. Rows of an earlier call with as many
+    // days are shown again with the new days; otherwise they go and new ones are built.
     void configure(const QList<DailyWeather>& days);
     // The action of each row's tap: the day at the row's tag.
     void dayTapped(GestureRecognizer* recognizer);
@@ -32,6 +37,22 @@ public:
     static QString dayText(const std::optional<qint64>& dt);
     // A temperature as whole degrees ("18°"), "—" when it is no number.
     static QString degreesText(float value);
+
+private:
+    // One day's row and the views that show the day.
+    struct DayRow {
+        StackView* row = nullptr;
+        Label* day = nullptr;
+        ImageView* icon = nullptr;
+        Label* low = nullptr;
+        TemperatureRangeView* bar = nullptr;
+        Label* high = nullptr;
+    };
+    void buildRows(float scaleLow, float scaleHigh);
+    void showDay(const DayRow& row, qsizetype index, float scaleLow, float scaleHigh);
+
+    Label* title = nullptr;
+    QList<DayRow> rows;  // the rows on the card, one per displayed day
 };
 
 }  // namespace kestrova

@@ -57,6 +57,16 @@ protected:
         return view;
     }
 
+    // Shows two views one above the other in one phone-wide window, each at its height.
+    void showStacked(View* top, qreal topHeight, View* bottom, qreal bottomHeight) {
+        auto* both = new View;
+        both->addSubview(top);
+        both->addSubview(bottom);
+        show(both, topHeight + bottomHeight);
+        top->setFrame(QRectF(0, 0, Window::defaultWidth, topHeight));
+        bottom->setFrame(QRectF(0, topHeight, Window::defaultWidth, bottomHeight));
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<Window> window;
 };

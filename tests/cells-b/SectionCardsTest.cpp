@@ -99,12 +99,7 @@ TEST_F(SectionCards, QiblaWithoutAUsablePlaceAsksForOne) {
 TEST_F(SectionCards, WithoutACompassTheCardsSaySoAndTheQiblaNeedleHides) {
     auto* compass = new CompassCell;
     auto* qibla = new QiblaCell;
-    auto* both = new View;
-    both->addSubview(compass);
-    both->addSubview(qibla);
-    show(both, 600);
-    compass->setFrame(QRectF(0, 0, 390, 300));
-    qibla->setFrame(QRectF(0, 300, 390, 300));
+    showStacked(compass, 300, qibla, 300);
     qibla->configure(CLLocation(51.5074, -0.1278));
     for (CompassCell* cell : {static_cast<CompassCell*>(compass), static_cast<CompassCell*>(qibla)}) {
         EXPECT_EQ(cell->statusLabel->text(), L("Compass unavailable on this device"));
@@ -285,14 +280,9 @@ TEST_F(SectionCards, ARangesCardShownAgainLooksAndActsAsOneShownOnce) {
     const QList<DailyWeather> second = {day(-4, 3, 86400 * 5, "13d", "snow"), day(std::nanf(""), 8, 86400 * 6, nullptr),
                                         day(2, 2, 86400 * 7, "10d")};
     const QList<DailyWeather> fewer = {day(7, 9, 86400 * 8)};
-    auto* both = new View;
     auto* again = new TemperatureRangesCell;
     auto* once = new TemperatureRangesCell;
-    both->addSubview(again);
-    both->addSubview(once);
-    show(both, 800);
-    again->setFrame(QRectF(0, 0, Window::defaultWidth, 400));
-    once->setFrame(QRectF(0, 400, Window::defaultWidth, 400));
+    showStacked(again, 400, once, 400);
 
     struct Step {
         const char* what;
@@ -330,12 +320,7 @@ TEST_F(SectionCards, InArabicTheRowsMirrorButTheDialDoesNot) {
     ASSERT_EQ(qApp->layoutDirection(), Qt::RightToLeft);
     auto* ranges = new TemperatureRangesCell;
     auto* compass = new CompassCell;
-    auto* both = new View;
-    both->addSubview(ranges);
-    both->addSubview(compass);
-    show(both, 700);
-    ranges->setFrame(QRectF(0, 0, 390, 300));
-    compass->setFrame(QRectF(0, 300, 390, 300));
+    showStacked(ranges, 300, compass, 300);
     ranges->configure({day(10, 20, 86400), day(12, 30, 86400 * 2)});
     uitest::flushLayout(4);
 

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/LocalNotifications.h"
@@ -173,6 +174,30 @@ TEST_F(NotificationStoreTest, BatchWritesItsChangesOnceAtTheEnd) {
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[0].body, "new 1");
     EXPECT_EQ(after[1].body, "new 2");
+}
+
+TEST_F(NotificationStoreTest, TheLaunchsQueuedWorkRunsUnderOneLockOfTheStore) {
+    // Taking the lock file writes and syncs it; the launch's steps share one taking of it.
+    auto center = makeCenter();
+    center->add(reminder("from the last run", now + 10));
+    UserNotificationCenter::setCurrentForTesting(center.get());
+    UserNotificationCenter::hold();
+    std::optional<bool> lockedBetween;
+    UserNotificationCenter::whenReleased([&] { center->removeAllPendingNotificationRequests(); });
+    UserNotificationCenter::whenReleased([&] {
+        lockedBetween = !QLockFile(path() + ".lock").tryLock(0);
+        center->add(reminder("tomorrow", now + 86400));
+    });
+    EXPECT_EQ(center->pendingNotificationRequests().size(), 1) << "nothing runs while held";
+    UserNotificationCenter::release();
+    UserNotificationCenter::setCurrentForTesting(nullptr);
+    ASSERT_TRUE(lockedBetween.has_value());
+    EXPECT_TRUE(*lockedBetween) << "the lock was let go between the steps";
+    EXPECT_TRUE(QLockFile(path() + ".lock").tryLock(0)) << "the lock outlived the launch's work";
+    // Each step was written as it went.
+    const QList<NotificationRequest> onDisk = makeCenter()->pendingNotificationRequests();
+    ASSERT_EQ(onDisk.size(), 1);
+    EXPECT_EQ(onDisk[0].body, "tomorrow");
 }
 
 TEST_F(NotificationStoreTest, UnreadableStoreIsSetAsideAndReplaced) {

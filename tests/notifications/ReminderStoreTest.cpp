@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -120,3 +121,28 @@ TEST_F(ReminderStoreFile, AStoreWithoutListsOrWithEmptyOnesIsReadable) {
 }
 
 }  // namespace
+
+TEST_F(ReminderStoreFile, AHoldKeepsOneLockAcrossTheChangesOfEveryStoreOfTheFile) {
+    ReminderStore store(path());
+    const auto othersCanLock = [this] { return QLockFile(path() + ".lock").tryLock(0); };
+    {
+        const ReminderStore::Hold outer(path());
+        EXPECT_FALSE(othersCanLock());
+        ASSERT_TRUE(store.update([](ReminderStore::Contents& c) { c.pending.append(reminder("a", "first")); }));
+        {
+            const ReminderStore::Hold inner(path());
+            // Another store of the same file on this thread goes on under the same lock.
+            ASSERT_TRUE(ReminderStore(path()).update(
+                [](ReminderStore::Contents& c) { c.pending.append(reminder("b", "second")); }));
+        }
+        EXPECT_FALSE(othersCanLock()) << "an inner hold's end let the lock go";
+        EXPECT_EQ(store.read().pending.size(), 2);
+        // Written as they go, not at the hold's end.
+        EXPECT_TRUE(readAll(path()).contains("second"));
+    }
+    EXPECT_TRUE(othersCanLock());
+    // Without a hold each change takes the lock as before.
+    ASSERT_TRUE(store.update([](ReminderStore::Contents& c) { c.pending.removeFirst(); }));
+    EXPECT_EQ(store.read().pending.size(), 1);
+    EXPECT_TRUE(othersCanLock());
+}

@@ -11,9 +11,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <memory>
 #include <optional>
 
 #include "Platform/Notifications/Logging.h"
@@ -64,7 +68,50 @@ NotificationRequest requestFromJson(const QJsonObject& o) {
     return r;
 }
 
+// Takes the store's lock file, waiting up to the time given; nothing when it stays busy.
+std::unique_ptr<QLockFile> lockStore(const QString& path, int waitMs) {
+    auto lock = std::make_unique<QLockFile>(path + ".lock");
+    lock->setStaleLockTime(10000);
+    if (!lock->tryLock(waitMs)) return nullptr;
+    return lock;
+}
+
+// The store files whose lock a Hold keeps, each for the thread that took it.
+struct HeldLock {
+    std::shared_ptr<QLockFile> lock;
+    Qt::HANDLE thread = nullptr;
+    int holds = 0;
+};
+QMutex& heldLocksMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+QHash<QString, HeldLock>& heldLocks() {
+    static QHash<QString, HeldLock> locks;
+    return locks;
+}
+bool lockHeldHere(const QString& path) {
+    QMutexLocker guard(&heldLocksMutex());
+    const auto it = heldLocks().constFind(path);
+    return it != heldLocks().cend() && it->lock && it->thread == QThread::currentThreadId();
+}
+
 }  // namespace
+
+ReminderStore::Hold::Hold(QString filePath) : path(std::move(filePath)) {
+    QMutexLocker guard(&heldLocksMutex());
+    HeldLock& held = heldLocks()[path];
+    if (held.holds++ > 0) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    held.thread = QThread::currentThreadId();
+    held.lock = lockStore(path, 2000);
+}
+
+ReminderStore::Hold::~Hold() {
+    QMutexLocker guard(&heldLocksMutex());
+    const auto it = heldLocks().find(path);
+    if (it != heldLocks().end() && --it->holds == 0) heldLocks().erase(it);  // frees the lock
+}
 
 ReminderStore::ReminderStore(QString filePath) : path(std::move(filePath)) {}
 
@@ -73,12 +120,13 @@ QString ReminderStore::defaultPath() {
 }
 
 ReminderStore::Contents ReminderStore::read() const {
-    QLockFile lock(path + ".lock");
-    lock.setStaleLockTime(10000);
-    QDir().mkpath(QFileInfo(path).absolutePath());
     // Writes replace the file atomically, so a read that could not get the lock still sees
     // one whole version of it.
-    lock.tryLock(2000);
+    std::unique_ptr<QLockFile> lock;
+    if (!lockHeldHere(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        lock = lockStore(path, 2000);
+    }
     Contents contents;
     readUnlocked(contents);
     return contents;
@@ -151,12 +199,14 @@ bool ReminderStore::writeUnlocked(const Contents& contents) {
 }
 
 bool ReminderStore::update(const std::function<void(Contents&)>& change) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QLockFile lock(path + ".lock");
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(2000)) {
-        qCWarning(lcNotifications) << "reminders: store is locked" << path;
-        return false;
+    std::unique_ptr<QLockFile> lock;
+    if (!lockHeldHere(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        lock = lockStore(path, 2000);
+        if (!lock) {
+            qCWarning(lcNotifications) << "reminders: store is locked" << path;
+            return false;
+        }
     }
     Contents contents;
     if (!readUnlocked(contents)) return false;

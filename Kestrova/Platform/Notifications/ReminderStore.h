@@ -32,6 +32,21 @@ public:
     // or written.
     bool update(const std::function<void(Contents&)>& change);
 
+    // While one lives, the reads and changes of every store of the file made on this thread
+    // go on under this one lock of it, instead of taking the lock for each: taking it writes
+    // and syncs the lock file. For a run of changes that belong together (the launch's). When
+    // the lock is busy, each of them takes it as before. Holds nest; the outermost frees it.
+    class Hold {
+    public:
+        explicit Hold(QString filePath);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        QString path;
+    };
+
 private:
     // False when a file is there that could neither be read nor moved aside.
     bool readUnlocked(Contents& contents) const;

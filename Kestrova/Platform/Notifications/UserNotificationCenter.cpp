@@ -47,6 +47,10 @@ void UserNotificationCenter::release() {
     h.held = false;
     const QList<std::function<void()>> waiting = std::move(h.waiting);
     h.waiting.clear();
+    if (waiting.isEmpty()) return;
+    // The launch's reminder work (opening the store, the delivery pass, the cancelling, the
+    // first answer's reminders) goes on under one lock of the store, not one for each step.
+    const ReminderStore::Hold lock(testCenter ? testCenter->store().filePath() : ReminderStore::defaultPath());
     for (const std::function<void()>& work : waiting) work();
 }
 

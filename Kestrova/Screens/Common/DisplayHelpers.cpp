@@ -42,6 +42,12 @@ const DateFormatter& sharedFormatter(const QString& localeId, const TimeZone& zo
     return **formatters.insert(key, std::move(formatter));
 }
 
+// The zone of the model's times; made once, as making a zone asks ICU to look the name up.
+const TimeZone& gmtZone() {
+    static const TimeZone zone = TimeZone::gmt();
+    return zone;
+}
+
 // "HH:mm" in ASCII digits, as the prayer-times service writes its times: the minutes of the
 // day, or nothing for any other text.
 std::optional<int> plainClockMinutes(const QString& text) {
@@ -87,8 +93,7 @@ QString prayerTimeText(const QString& text) {
     // The service's own form needs no parser: the wall time shown is the one read, so it is
     // formatted as that time of a day in GMT. Any other text goes through the strict parser.
     if (const std::optional<int> minutes = plainClockMinutes(piece))
-        return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")),
-                               QStringLiteral("h:mm a"))
+        return sharedFormatter(latinDigitsLocale(), gmtZone(), QStringLiteral("h:mm a"))
             .string(Date{double(*minutes) * 60});
     const TimeZone zone = TimeZone::current();
     const std::optional<Date> time =
@@ -98,8 +103,7 @@ QString prayerTimeText(const QString& text) {
 }
 
 QString formattedGMT(qint64 epoch, const QString& format) {
-    return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), format,
-                           {L("AM"), L("PM")})
+    return sharedFormatter(latinDigitsLocale(), gmtZone(), format, {L("AM"), L("PM")})
         .string(Date{double(epoch)});
 }
 
@@ -112,8 +116,7 @@ QString dateTimeText(qint64 epoch) {
 }
 
 QString hour24Text(qint64 epoch) {
-    return sharedFormatter(latinDigitsLocale(), TimeZone::named(QStringLiteral("GMT")), QStringLiteral("HH"))
-        .string(Date{double(epoch)});
+    return sharedFormatter(latinDigitsLocale(), gmtZone(), QStringLiteral("HH")).string(Date{double(epoch)});
 }
 
 QStringList weekdayShortNames() {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <optional>
 
+#include "Platform/Notifications/AutostartEntry.h"
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/LocalNotifications.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
@@ -194,10 +195,84 @@ TEST_F(NotificationStoreTest, TheLaunchsQueuedWorkRunsUnderOneLockOfTheStore) {
     ASSERT_TRUE(lockedBetween.has_value());
     EXPECT_TRUE(*lockedBetween) << "the lock was let go between the steps";
     EXPECT_TRUE(QLockFile(path() + ".lock").tryLock(0)) << "the lock outlived the launch's work";
-    // Each step was written as it went.
     const QList<NotificationRequest> onDisk = makeCenter()->pendingNotificationRequests();
     ASSERT_EQ(onDisk.size(), 1);
     EXPECT_EQ(onDisk[0].body, "tomorrow");
+}
+
+// A launch cancels what the last one left pending and schedules the reminders of its forecast,
+// which are mostly the same ones, made without identifiers: unchanged, the file is not written,
+// not once for the cancelling and once more for the new set, and the autostart entry stays.
+TEST_F(NotificationStoreTest, ALaunchThatSchedulesTheSameRemindersAgainWritesNothing) {
+    const QString entryPath = dir.filePath("autostart/kestrova-reminders.desktop");
+    const AutostartEntry entry(entryPath, "/usr/bin/kestrova");
+    const auto schedule = [&](UserNotificationCenter& center, const QStringList& bodies) {
+        UserNotificationCenter::setCurrentForTesting(&center);
+        UserNotificationCenter::hold();
+        UserNotificationCenter::whenReleased([&] { center.removeAllPendingNotificationRequests(); });
+        UserNotificationCenter::whenReleased([&] {
+            center.performBatch([&] {
+                center.removeAllDeliveredNotifications();
+                center.removeAllPendingNotificationRequests();
+                for (qsizetype i = 0; i < bodies.size(); ++i) center.add(reminder(bodies[i], now + 100 * (i + 1)));
+            });
+        });
+        UserNotificationCenter::release();
+        UserNotificationCenter::setCurrentForTesting(nullptr);
+    };
+    const auto inode = [](const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+
+    auto first = makeCenter();
+    first->setAutostartEntry(entry);
+    schedule(*first, {"Fri", "Sat"});
+    const QList<NotificationRequest> written = makeCenter()->pendingNotificationRequests();
+    ASSERT_EQ(written.size(), 2);
+    const ino_t store = inode(path());
+    const ino_t autostart = inode(entryPath);
+    ASSERT_NE(autostart, ino_t(0));
+    first.reset();
+
+    auto second = makeCenter();
+    second->setAutostartEntry(entry);
+    schedule(*second, {"Fri", "Sat"});
+    EXPECT_EQ(inode(path()), store);
+    EXPECT_EQ(inode(entryPath), autostart) << "the entry was removed and made again";
+    EXPECT_EQ(makeCenter()->pendingNotificationRequests(), written) << "the identifiers changed";
+    EXPECT_EQ(second->pendingNotificationRequests(), written);
+
+    // One reminder that says something else is a new set.
+    schedule(*second, {"Fri", "Sat, rain"});
+    EXPECT_NE(inode(path()), store);
+    const QList<NotificationRequest> changed = makeCenter()->pendingNotificationRequests();
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[1].body, "Sat, rain");
+    EXPECT_NE(changed[0].identifier, written[0].identifier);
+    EXPECT_NE(changed[0].identifier, changed[1].identifier);
+
+    // Fewer reminders, or the same ones with one more, are written too.
+    for (const QStringList& bodies : {QStringList{"Fri"}, QStringList{"Fri", "Sat, rain", "Sun"}}) {
+        schedule(*second, bodies);
+        QStringList onDisk;
+        for (const NotificationRequest& r : makeCenter()->pendingNotificationRequests()) onDisk.append(r.body);
+        EXPECT_EQ(onDisk, bodies);
+    }
+}
+
+// A delivery pass inside a batch reads the file: the cancelling queued before it counts, so a
+// cancelled reminder is not shown.
+TEST_F(NotificationStoreTest, ADeliveryPassInABatchSeesTheChangesBeforeIt) {
+    auto center = makeCenter();
+    center->add(reminder("cancelled", now - 5));
+    center->performBatch([&] {
+        center->removeAllPendingNotificationRequests();
+        center->add(reminder("due", now - 1));
+        EXPECT_EQ(center->deliverDueRequests(), 1);
+    });
+    EXPECT_EQ(shown, QStringList{"due"});
+    EXPECT_TRUE(makeCenter()->pendingNotificationRequests().isEmpty());
 }
 
 TEST_F(NotificationStoreTest, UnreadableStoreIsSetAsideAndReplaced) {

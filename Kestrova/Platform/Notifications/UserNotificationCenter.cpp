@@ -49,9 +49,13 @@ void UserNotificationCenter::release() {
     h.waiting.clear();
     if (waiting.isEmpty()) return;
     // The launch's reminder work (opening the store, the delivery pass, the cancelling, the
-    // first answer's reminders) goes on under one lock of the store, not one for each step.
+    // first answer's reminders) goes on under one lock of the store, not one for each step,
+    // and its changes are written together: a launch that schedules again what the last one
+    // left pending leaves the file as it was.
     const ReminderStore::Hold lock(testCenter ? testCenter->store().filePath() : ReminderStore::defaultPath());
-    for (const std::function<void()>& work : waiting) work();
+    current().performBatch([&] {
+        for (const std::function<void()>& work : waiting) work();
+    });
 }
 
 void UserNotificationCenter::whenReleased(std::function<void()> work) {
@@ -110,7 +114,10 @@ void UserNotificationCenter::requestAuthorization(int options,
 bool UserNotificationCenter::add(NotificationRequest request) {
     // A request given a new identifier here replaces nothing, so a batch of them stays linear.
     const bool fresh = request.identifier.isEmpty();
-    if (fresh) request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (fresh) {
+        request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (batching) madeInBatch.insert(request.identifier);
+    }
     const bool ok = apply([request, fresh](ReminderStore::Contents& c) {
         if (!fresh)
             c.pending.removeIf([&](const NotificationRequest& r) { return r.identifier == request.identifier; });
@@ -157,13 +164,39 @@ void UserNotificationCenter::performBatch(const std::function<void()>& changes) 
     batching = true;
     changes();
     batching = false;
+    writeQueued();
+    if (timer.isActive() || delivering) armTimer();
+}
+
+namespace {
+// When the requests pending after a batch are those pending before it, one for one, except
+// for identifiers the batch made up for them, they keep the identifiers they had: the same
+// reminders scheduled again are no change to the store.
+void keepIdentifiers(const QList<NotificationRequest>& before, QList<NotificationRequest>& after,
+                     const QSet<QString>& made) {
+    if (before.size() != after.size()) return;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i]) continue;
+        if (!made.contains(after[i].identifier)) return;
+        NotificationRequest same = after[i];
+        same.identifier = before[i].identifier;
+        if (!(same == before[i])) return;
+    }
+    for (qsizetype i = 0; i < after.size(); ++i) after[i].identifier = before[i].identifier;
+}
+}  // namespace
+
+void UserNotificationCenter::writeQueued() {
     const QList<Change> list = std::move(queued);
     queued.clear();
-    if (!list.isEmpty())
-        write([&](ReminderStore::Contents& c) {
-            for (const Change& change : list) change(c);
-        });
-    if (timer.isActive() || delivering) armTimer();
+    const QSet<QString> made = std::move(madeInBatch);
+    madeInBatch.clear();
+    if (list.isEmpty()) return;
+    write([&](ReminderStore::Contents& c) {
+        const QList<NotificationRequest> before = c.pending;
+        for (const Change& change : list) change(c);
+        keepIdentifiers(before, c.pending, made);
+    });
 }
 
 QList<NotificationRequest> UserNotificationCenter::pendingNotificationRequests() const {
@@ -184,6 +217,9 @@ void UserNotificationCenter::removeAllDeliveredNotifications() {
 
 int UserNotificationCenter::deliverDueRequests() {
     delivering = true;
+    // The pass reads the file: changes a batch has made so far go there first, so that a
+    // reminder cancelled before it is not shown.
+    if (batching) writeQueued();
     const DeliveryPass pass = takeDueReminders(reminders, clock(), zone);
     // Nothing is shown unless the store recorded it as delivered; a later wake retries.
     if (!pass.written) {

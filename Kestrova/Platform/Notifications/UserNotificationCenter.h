@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimeZone>
 #include <QTimer>
@@ -65,8 +66,9 @@ public:
     void removeAllDeliveredNotifications();
 
     // Runs the changes (adds and removals) and writes them to the store in one go at the
-    // end, so replacing a whole set of reminders costs one write. Inside, add() reports
-    // success before the write; reads see the changes made so far.
+    // end, so replacing a whole set of reminders costs one write, and none when it is the set
+    // pending already (requests added without an identifier then keep the ones they had).
+    // Inside, add() reports success before the write; reads see the changes made so far.
     void performBatch(const std::function<void()>& changes);
 
     // Delivers every pending request that is due now and arms the timer for the next one.
@@ -96,6 +98,8 @@ private:
     using Change = std::function<void(ReminderStore::Contents&)>;
     bool apply(Change change);
     bool write(const Change& change);
+    // Writes the changes a batch has queued so far, in one go.
+    void writeQueued();
     ReminderStore::Contents contents() const;
     void armTimer();
 
@@ -108,6 +112,7 @@ private:
     bool delivering = false;
     bool batching = false;
     QList<Change> queued;
+    QSet<QString> madeInBatch;  // identifiers add() made up for requests of the batch
 };
 
 }  // namespace kestrova

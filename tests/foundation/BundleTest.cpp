@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -120,4 +121,11 @@ TEST_F(BundleTest, ResourcesByNameAndType) {
     EXPECT_EQ(bundle.pathForResource("no-such-resource", "png"), "");
     EXPECT_EQ(bundle.pathForResource("../Info", "plist"), "");
     EXPECT_EQ(bundle.pathForResource("", "plist"), "");
+    // Outside the usual folders the bundle's others are searched, all the way down...
+    EXPECT_EQ(bundle.pathForResource("Localizable_ar", "qm"), ":/i18n/Localizable_ar.qm");
+    // ...but not Qt's own resources.
+    QDirIterator qt(QStringLiteral(":/qt-project.org"), QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(qt.hasNext());
+    qt.next();
+    EXPECT_EQ(bundle.pathForResource(qt.fileName(), QString()), "") << qt.filePath().toStdString();
 }

@@ -114,11 +114,16 @@ QString Bundle::pathForResource(const QString& name, const QString& type) const 
                                                   : QStringLiteral(":/%1/%2").arg(folderName, fileName);
         if (QFileInfo(path).isFile()) return path;
     }
-    QDirIterator it(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.startsWith(QLatin1String(":/qt-project.org"))) continue;
-        if (it.fileName() == fileName) return path;
+    // Then the bundle's other folders, all the way down; Qt's own resources (":/qt-project.org",
+    // several hundred files) are not the bundle's and are not walked.
+    const QDir root(QStringLiteral(":/"));
+    for (const QString& entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry == QLatin1String("qt-project.org")) continue;
+        QDirIterator it(QStringLiteral(":/") + entry, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileName() == fileName) return path;
+        }
     }
     return {};
 }

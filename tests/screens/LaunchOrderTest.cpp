@@ -1,6 +1,9 @@
 // The launch as the entry point runs it: the delegate's launch configuration comes first,
 // with the forecast screen already the window's root, and only then is the screen's view
 // loaded (its location request, banner request and notification set-up).
+#include <QTimeZone>
+#include <cmath>
+
 #include "App/Launch.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Services/InAppBannerPresenter.h"
@@ -74,6 +77,9 @@ TEST_F(LaunchOrderTest, TheRemindersStartAfterTheFirstFrame) {
     useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
     const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     UserNotificationCenter center(dir.filePath("reminders.json"), [now] { return now; }, nullptr);
+    // Only a reminder missed earlier the same day is shown: the hour before must be today in
+    // the centre's zone whenever the test runs, so the zone is one where it is about noon.
+    center.setTimeZone(QTimeZone(int(std::lround((43200 - std::fmod(now, 86400)) / 60)) * 60));
     center.add({"", now + 3600, "UTC", "", "later today", "", "", 0});
     center.add({"", now - 3600, "UTC", "", "missed while closed", "", "", 0});
     UserNotificationCenter::setCurrentForTesting(&center);

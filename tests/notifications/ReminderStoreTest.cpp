@@ -120,8 +120,6 @@ TEST_F(ReminderStoreFile, AStoreWithoutListsOrWithEmptyOnesIsReadable) {
     }
 }
 
-}  // namespace
-
 TEST_F(ReminderStoreFile, AHoldKeepsOneLockAcrossTheChangesOfEveryStoreOfTheFile) {
     ReminderStore store(path());
     const auto othersCanLock = [this] { return QLockFile(path() + ".lock").tryLock(0); };
@@ -146,3 +144,5 @@ TEST_F(ReminderStoreFile, AHoldKeepsOneLockAcrossTheChangesOfEveryStoreOfTheFile
     EXPECT_EQ(store.read().pending.size(), 1);
     EXPECT_TRUE(othersCanLock());
 }
+
+}  // namespace

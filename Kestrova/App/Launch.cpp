@@ -42,7 +42,7 @@ Window* startApplication(AppDelegate& delegate) {
     window->setRootViewController(root ? root : new PlainScreen(), false);
 
     // What the first forecast does not need follows it: the reminder store's start-up work
-    // (missed reminders, cancelling the pending ones, the first answer's reminders) waits, in
+    // (missed reminders, the first answer's reminders in place of the pending ones) waits, in
     // its order, until the forecast screen has painted its first answer (it releases the
     // store then), or a second when no answer comes that soon, or the quit.
     UserNotificationCenter::hold();

@@ -18,6 +18,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Notifications/LocalNotifications.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Font.h"
@@ -809,7 +810,14 @@ QString WXController::reminderText(const WXCondition& day) {
 
 void WXController::updateDailyPushes() {
     qCDebug(lcLegacy).noquote() << "update pishes ";
+    // Without a forecast the pending reminders stay as they are.
     if (weathersDaily.isEmpty()) return;
+    // The old set and the new one change places in one write of the store, so there is no
+    // moment without reminders (nor an autostart entry removed and written again).
+    UserNotificationCenter::current().performBatch([this] { replaceDailyPushes(); });
+}
+
+void WXController::replaceDailyPushes() {
     LocalNotifications::cancelAllLocalNotifications();
     if (weathersDaily.size() == 1) return;
     const Calendar calendar = Calendar::current();

@@ -156,6 +156,8 @@ public:
     static QString capitalized(const QString& text);
 
 private:
+    // Inside updateDailyPushes' batch: the cancelling and the new reminders.
+    void replaceDailyPushes();
     void readStoredTime();
     void rebuildBar();
     Label* headerLabel(const QRectF& frame, const QString& fontName, qreal size);

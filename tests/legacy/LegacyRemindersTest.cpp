@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
+#include "FileWrites.h"
 #include "Legacy/WXController.h"
 #include "LegacyTestSupport.h"
+#include "Platform/Notifications/AutostartEntry.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/UI/Window.h"
 #include "RenderToPng.h"
@@ -135,6 +139,45 @@ TEST_F(LegacyRemindersTest, OneDayCancelsEverythingAndNoForecastChangesNothing) 
     screen->weathersDaily = week().mid(0, 1);
     screen->updateDailyPushes();
     EXPECT_TRUE(pending().isEmpty());
+}
+
+// The screen's set-up without a forecast leaves the last run's reminders, their file and
+// their autostart entry as they were; the first forecast then replaces them in one write.
+TEST_F(LegacyRemindersTest, TheSetUpKeepsTheRemindersUntilAForecastReplacesThemInOneWrite) {
+    const QString entryName = QStringLiteral("kestrova-reminders.desktop");
+    const AutostartEntry entry(dir.filePath(QStringLiteral("autostart/") + entryName), "/usr/bin/kestrova");
+    ASSERT_TRUE(center->add(
+        {"", riyadh(2024, 3, 4, 21, 0), "Asia/Riyadh", "", "from the last run", "Show", "default", 1}));
+    center->setAutostartEntry(entry);
+    ASSERT_TRUE(entry.exists());
+    const QString storePath = center->store().filePath();
+    QFile stored(storePath);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    FileWrites storeFolder(QFileInfo(storePath).absolutePath());
+    FileWrites autostartFolder(dir.filePath(QStringLiteral("autostart")));
+    ASSERT_TRUE(storeFolder.isValid() && autostartFolder.isValid());
+
+    show();  // no fix comes, so no forecast
+    drainMainQueue();
+    EXPECT_EQ(pending(),
+              (QList<std::pair<double, QString>>{{riyadh(2024, 3, 4, 21, 0), "from the last run"}}));
+    EXPECT_EQ(storeFolder.writes(QFileInfo(storePath).fileName()), 0);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    stored.close();
+    EXPECT_EQ(autostartFolder.writes(entryName) + autostartFolder.removals(entryName), 0);
+
+    screen->alarmH = 8;
+    screen->alarmM = 30;
+    screen->alarmAM = 0;
+    screen->weathersDaily = week();
+    screen->updateDailyPushes();
+    ASSERT_EQ(pending().size(), 6);
+    EXPECT_EQ(storeFolder.writes(QFileInfo(storePath).fileName()), 1);
+    EXPECT_EQ(autostartFolder.removals(entryName), 0) << "the entry went and came back";
+    EXPECT_TRUE(entry.exists());
 }
 
 TEST_F(LegacyRemindersTest, ThePickerChangesTheLabelButOnlySelectStoresAndReschedules) {

@@ -79,6 +79,38 @@ TEST(MissedReminders, OnlyOneReminderOfTheCurrentDayIsShownLate) {
          {},
          {"tonight"},
          {""}},
+        // A start a minute after a reminder's time: it is today's latest, the older one goes.
+        {"one on time and an earlier missed one: only the one on time",
+         {reminder("today 07:30", at(2026, 12, 16, 7, 30)), reminder("now", now - 60),
+          reminder("tonight", at(2026, 12, 16, 21, 0))},
+         {"now"},
+         {"today 07:30"},
+         {"tonight"},
+         {""}},
+        {"the same, listed the other way round",
+         {reminder("now", now - 60), reminder("today 07:30", at(2026, 12, 16, 7, 30))},
+         {"now"},
+         {"today 07:30"},
+         {},
+         {""}},
+        {"two on time: the later one",
+         {reminder("a minute ago", now - 60), reminder("half a minute ago", now - 30)},
+         {"half a minute ago"},
+         {"a minute ago"},
+         {},
+         {""}},
+        {"at the end of the grace still on time",
+         {reminder("two minutes ago", now - onTimeGraceSeconds)},
+         {"two minutes ago"},
+         {},
+         {},
+         {""}},
+        {"past the grace it was missed",
+         {reminder("09:57", now - onTimeGraceSeconds - 60), reminder("07:30", at(2026, 12, 16, 7, 30))},
+         {"09:57"},
+         {"07:30"},
+         {},
+         {"Missed reminder from 09:57"}},
         {"just after midnight, yesterday's late reminder is over",
          {reminder("23:55", at(2026, 12, 15, 23, 55))},
          {},
@@ -149,6 +181,37 @@ TEST(MissedReminders, TheWindowShowsAtMostOneMissedReminderAtStart) {
     again.setTimeZone(riyadh);
     again.startDelivery();
     EXPECT_EQ(shown.size(), 1);
+}
+
+// The window starts a minute after this morning's reminder, with an older one of the same
+// day still pending: one notification, the one on time, and the older one leaves the store.
+TEST(MissedReminders, AStartWithOneReminderOnTimeAndAnEarlierMissedOneShowsOnlyTheOneOnTime) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reminders.json");
+    const double now = at(2026, 12, 16, 7, 1);
+    QList<NotificationRequest> shown;
+    {
+        UserNotificationCenter before(
+            path, [&] { return now; }, std::make_unique<RecordingNotifier>(&shown));
+        ASSERT_TRUE(before.add(reminder("06:00 missed", at(2026, 12, 16, 6, 0))));
+        ASSERT_TRUE(before.add(reminder("07:00 on time", at(2026, 12, 16, 7, 0))));
+        ASSERT_TRUE(before.add(reminder("tomorrow", at(2026, 12, 17, 7, 0))));
+    }
+    UserNotificationCenter center(
+        path, [&] { return now; }, std::make_unique<RecordingNotifier>(&shown));
+    center.setTimeZone(riyadh);
+    center.startDelivery();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].body, "07:00 on time");
+    EXPECT_EQ(shown[0].title, "") << "an on-time reminder is not marked as missed";
+
+    // On disk: the missed one is neither pending nor delivered.
+    UserNotificationCenter reread(
+        path, [&] { return now; }, nullptr);
+    EXPECT_EQ(bodies(reread.pendingNotificationRequests()), QStringList{"tomorrow"});
+    const QList<DeliveredNotification> delivered = reread.deliveredNotifications();
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_EQ(delivered[0].request.body, "07:00 on time");
 }
 
 TEST(MissedReminders, AStoreWithNothingDueIsNotRewritten) {

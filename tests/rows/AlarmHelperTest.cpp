@@ -351,16 +351,18 @@ TEST_F(AlarmHelperTest, ALongDailyListSchedulesTheSixteenDaysAUserCanSee) {
     }
 }
 
-TEST_F(AlarmHelperTest, InitPushShowsMissedRemindersAndCancelsTheRest) {
+// The later ones stay for the next schedule to replace: a launch that gets no forecast must
+// not leave the user without reminders.
+TEST_F(AlarmHelperTest, InitPushShowsMissedRemindersAndKeepsTheRest) {
     center->add({"", now + 100, "UTC", "", "old", "", "", 0});
     center->add({"", now - 3600, "UTC", "", "missed while closed", "", "", 0});
     PushManager::initPush();
-    EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+    EXPECT_EQ(pending(), (QList<std::pair<double, QString>>{{now + 100, "old"}}));
     ASSERT_EQ(center->deliveredNotifications().size(), 1);
     EXPECT_EQ(center->deliveredNotifications()[0].request.body, "missed while closed");
     EXPECT_FALSE(PushManager::scheduleLocalPush("late", Date{now - 1}));
     EXPECT_TRUE(PushManager::scheduleLocalPush("on time", Date{now}));
-    EXPECT_EQ(pending(), (QList<std::pair<double, QString>>{{now, "on time"}}));
+    EXPECT_EQ(pending(), (QList<std::pair<double, QString>>{{now, "on time"}, {now + 100, "old"}}));
 }
 
 }  // namespace

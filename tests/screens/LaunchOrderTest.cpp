@@ -71,8 +71,8 @@ TEST_F(LaunchOrderTest, TheLaunchConfigurationRunsBeforeTheRootViewIsLoaded) {
 }
 
 // The reminder store's start-up work follows the window's first frame (here no answer comes,
-// so it runs a second after the start): until then the missed reminder is not shown and the
-// pending ones are not cancelled; after it both have happened, in that order.
+// so it runs a second after the start): until then the missed reminder is not shown; after
+// it, it has been, and the later one stays pending, since no forecast came to replace it.
 TEST_F(LaunchOrderTest, TheRemindersStartAfterTheFirstFrame) {
     useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
     const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
@@ -99,14 +99,15 @@ TEST_F(LaunchOrderTest, TheRemindersStartAfterTheFirstFrame) {
     ASSERT_TRUE(waitUntil([] { return !UserNotificationCenter::isHeld(); }));
     EXPECT_TRUE(heldAtFirstPaint);
     EXPECT_EQ(shown, QStringList{"missed while closed"});
-    EXPECT_TRUE(center.pendingNotificationRequests().isEmpty());
+    const QList<NotificationRequest> pending = center.pendingNotificationRequests();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending[0].body, "later today");
     UserNotificationCenter::setCurrentForTesting(nullptr);
 }
 
 // The launch's first answer is painted before the reminder store opens; its reminders then
-// follow the cancelling that the screen's load asked for, so none is lost to it and none
-// of the earlier run is left.
-TEST_F(LaunchOrderTest, TheFirstAnswersRemindersFollowTheLoadsCancellingOnceTheStoreOpens) {
+// take the place of the earlier run's, which were kept until then, so none of those is left.
+TEST_F(LaunchOrderTest, TheFirstAnswersRemindersReplaceTheLastRunsOnceTheStoreOpens) {
     useNMEA();
     const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     UserNotificationCenter center(dir.filePath("reminders.json"), [] {
@@ -120,15 +121,18 @@ TEST_F(LaunchOrderTest, TheFirstAnswersRemindersFollowTheLoadsCancellingOnceTheS
     ASSERT_NE(window, nullptr);
     auto* screen = qobject_cast<MainViewController*>(window->rootViewController());
     ASSERT_NE(screen, nullptr);
-    // Queued behind the load's cancelling, ahead of the first answer's reminders.
+    // Queued behind the load's delivery pass, ahead of the first answer's reminders.
     std::optional<qsizetype> pendingBetween;
     UserNotificationCenter::whenReleased([&] { pendingBetween = center.pendingNotificationRequests().size(); });
     EXPECT_EQ(center.pendingNotificationRequests().size(), 1) << "the store waits for the first frame";
 
     ASSERT_TRUE(waitUntil([&] { return header(screen).has_value() && !UserNotificationCenter::isHeld(); }));
     ASSERT_TRUE(pendingBetween);
-    EXPECT_EQ(*pendingBetween, 0);
-    ASSERT_TRUE(waitUntil([&] { return !center.pendingNotificationRequests().isEmpty(); }));
+    EXPECT_EQ(*pendingBetween, 1) << "the last run's reminder is kept until the answer's replace it";
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<NotificationRequest> now = center.pendingNotificationRequests();
+        return !now.isEmpty() && now.first().body != "from the last run";
+    }));
     const QList<NotificationRequest> pending = center.pendingNotificationRequests();
     for (const NotificationRequest& r : pending) {
         EXPECT_NE(r.body, "from the last run");

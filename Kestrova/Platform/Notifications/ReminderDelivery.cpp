@@ -1,7 +1,6 @@
 #include "Platform/Notifications/ReminderDelivery.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <cmath>
 
 #include "Platform/Foundation/Localization.h"
@@ -12,12 +11,6 @@ namespace {
 
 QDate dayOf(double instant, const QTimeZone& zone) {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant * 1000)), zone).date();
-}
-
-void sortByFireDate(QList<NotificationRequest>& list) {
-    std::stable_sort(
-        list.begin(), list.end(),
-        [](const NotificationRequest& a, const NotificationRequest& b) { return a.fireDate < b.fireDate; });
 }
 
 // Fire dates beyond what a calendar can hold (a damaged store) count as long past.
@@ -33,26 +26,27 @@ QString missedReminderTitle(double fireDate, const QTimeZone& zone) {
 DuePlan planDueReminders(const QList<NotificationRequest>& pending, double now, const QTimeZone& zone) {
     DuePlan plan;
     const QDate today = dayOf(now, zone);
-    std::optional<NotificationRequest> missed;
+    // Of today's reminders that are due, one is shown: the latest. A start a minute after a
+    // reminder's time would otherwise show it and an older missed one side by side.
+    std::optional<NotificationRequest> latest;
     for (const NotificationRequest& r : pending) {
         if (usable(r.fireDate) && r.fireDate > now) {
             plan.later.append(r);
         } else if (!usable(r.fireDate) || dayOf(r.fireDate, zone) < today) {
             plan.dropped.append(r);
-        } else if (now - r.fireDate <= onTimeGraceSeconds) {
-            plan.show.append(r);
-        } else if (!missed || r.fireDate >= missed->fireDate) {
-            if (missed) plan.dropped.append(*missed);
-            missed = r;
+        } else if (!latest || r.fireDate >= latest->fireDate) {
+            if (latest) plan.dropped.append(*latest);
+            latest = r;
         } else {
             plan.dropped.append(r);
         }
     }
-    if (missed) {
-        missed->title = missedReminderTitle(missed->fireDate, zone);
-        plan.show.append(*missed);
+    if (latest) {
+        // Within the grace it is on time and shown as it is; older, it says when it was due.
+        if (now - latest->fireDate > onTimeGraceSeconds)
+            latest->title = missedReminderTitle(latest->fireDate, zone);
+        plan.show.append(*latest);
     }
-    sortByFireDate(plan.show);
     return plan;
 }
 

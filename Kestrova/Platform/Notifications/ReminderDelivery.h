@@ -9,13 +9,13 @@
 
 namespace kestrova {
 
-// Which pending reminders to show now. A reminder due now (or at most onTimeGraceSeconds
-// ago) is shown as it is. One that came due earlier on the current day (in the given
-// zone) was missed: only the latest such one is shown, with its time in the title, and
-// the others are dropped. One whose day has ended is dropped without being shown. So
-// after days away at most one old reminder appears, never a burst of stale forecasts.
+// Which pending reminders to show now. Of those that came due on the current day (in the
+// given zone) only the latest is shown and the others are dropped: due at most
+// onTimeGraceSeconds ago it is on time and shown as it is, older it was missed and its
+// title says its time. One whose day has ended is dropped without being shown. So after
+// days away at most one old reminder appears, never a burst of stale forecasts.
 struct DuePlan {
-    QList<NotificationRequest> show;  // in fire-date order
+    QList<NotificationRequest> show;  // at most one
     QList<NotificationRequest> dropped;
     QList<NotificationRequest> later;  // not due yet, as they were
 };

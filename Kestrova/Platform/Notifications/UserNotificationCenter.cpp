@@ -48,10 +48,10 @@ void UserNotificationCenter::release() {
     const QList<std::function<void()>> waiting = std::move(h.waiting);
     h.waiting.clear();
     if (waiting.isEmpty()) return;
-    // The launch's reminder work (opening the store, the delivery pass, the cancelling, the
-    // first answer's reminders) goes on under one lock of the store, not one for each step,
-    // and its changes are written together: a launch that schedules again what the last one
-    // left pending leaves the file as it was.
+    // The launch's reminder work (opening the store, the delivery pass, the first answer's
+    // reminders in place of the pending ones) goes on under one lock of the store, not one
+    // for each step, and its changes are written together: a launch that schedules again
+    // what the last one left pending leaves the file as it was.
     const ReminderStore::Hold lock(testCenter ? testCenter->store().filePath() : ReminderStore::defaultPath());
     current().performBatch([&] {
         for (const std::function<void()>& work : waiting) work();
@@ -238,7 +238,7 @@ int UserNotificationCenter::deliverDueRequests() {
 void UserNotificationCenter::startDelivery() {
     if (delivering) return;
     // At once, so reminders missed while the application was closed are shown before the
-    // caller goes on (the forecast screen cancels the pending ones right after).
+    // caller goes on (the forecast screen's first answer replaces the pending ones after it).
     deliverDueRequests();
 }
 

@@ -20,10 +20,11 @@ namespace kestrova {
 // The application's local notifications: permission, pending requests and delivered
 // notifications. Pending requests live in a ReminderStore file; while the application
 // runs, each one is delivered when its fire date comes, through the desktop's
-// notification service. Of the requests whose fire date passed while the application was
-// not running, only the latest one of the current day is delivered, marked with its time,
-// and the others are dropped (planDueReminders). Delivery removes the request from the
-// pending list in the same write that records it as delivered, so it is shown once.
+// notification service. Of the requests whose fire date has passed (also while the
+// application was not running), only the latest one of the current day is delivered,
+// marked with its time when it is no longer on time, and the others are dropped
+// (planDueReminders). Delivery removes the request from the pending list in the same
+// write that records it as delivered, so it is shown once.
 // With an autostart entry set, the entry exists exactly while requests are pending, so the
 // reminder agent delivers them after the window has closed. Main thread only.
 class UserNotificationCenter : public QObject {
@@ -41,7 +42,7 @@ public:
     static void setCurrentForTesting(UserNotificationCenter* center);
 
     // Start-up: the work that answers nothing (delivering the reminders missed while the
-    // application was closed, cancelling the pending ones) may wait until the window has
+    // application was closed, replacing the pending ones) may wait until the window has
     // shown its first frame. hold() makes whenReleased() keep such work, in order, until
     // release() runs it (or current() is asked for first). Main thread only.
     static void hold();

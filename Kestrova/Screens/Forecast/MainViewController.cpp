@@ -280,7 +280,8 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
 void MainViewController::scheduleReminders(const QList<DailyWeather>& days) {
     // At launch, opening the store (reading it, claiming the reminder agent's name, a durable
     // write) would delay the first forecast rows; the reminders then follow them in their
-    // place, after the cancelling that the load queued. Later they are scheduled at once.
+    // place, after the delivery pass that the load queued. Later they are scheduled at once.
+    // Only here (and at a new reminder time) are the pending ones replaced, in one batch.
     QPointer<AlarmHelper> helper(alarmHelper);
     UserNotificationCenter::whenReleased([helper, days] {
         if (helper) helper->scheduleAlarms(days);

@@ -29,7 +29,8 @@ void PushManager::initPush() {
     LocalNotifications::registerUserNotificationSettings(
         LocalNotifications::Alert | LocalNotifications::Badge | LocalNotifications::Sound);
     qCDebug(lcScreens).noquote() << "ios8";
-    LocalNotifications::cancelAllLocalNotifications();
+    // The pending reminders stay until a forecast (or a new reminder time) replaces them:
+    // a launch without an answer must not leave the user with none.
 }
 
 bool PushManager::scheduleLocalPush(const QString& text, Date fireDate) {

@@ -12,7 +12,8 @@ class PushManager {
 public:
     PushManager() = delete;
 
-    // Registers alert, badge and sound notifications and cancels every scheduled one.
+    // Registers alert, badge and sound notifications (which starts their delivery); the
+    // scheduled ones are kept, for the screen's next schedule to replace.
     static void initPush();
     // Schedules one notification with the text at the fire date; a fire date already
     // passed is skipped with a console line. True when it was scheduled.

@@ -46,17 +46,34 @@ std::optional<QString> ElevationHelper::cacheKey(const CLLocationCoordinate2D& c
 }
 
 std::optional<QString> ElevationHelper::heightText(double elevation) {
-    const double up = std::ceil(elevation);
-    if (!std::isfinite(up) || up < -9223372036854775808.0 || up >= 9223372036854775808.0) return std::nullopt;
-    return QString::number(qint64(up));
+    if (!std::isfinite(elevation) || elevation < lowestHeight || elevation > highestHeight)
+        return std::nullopt;
+    return QString::number(qint64(std::ceil(elevation)));
+}
+
+std::optional<QString> ElevationHelper::storedHeight(const QVariant& stored) {
+    if (stored.typeId() != QMetaType::QString) return std::nullopt;
+    const QString text = stored.toString();
+    // Longer than any height written here ("-500"), so not worth parsing.
+    if (text.size() > 8) return std::nullopt;
+    bool ok = false;
+    const qint64 height = text.toLongLong(&ok);
+    // Only the form this helper writes: "0613" or "+613" came from somewhere else.
+    if (!ok || height < lowestHeight || height > highestHeight || QString::number(height) != text)
+        return std::nullopt;
+    return text;
 }
 
 std::optional<QString> ElevationHelper::cachedElevation(const CLLocation& location) {
     const std::optional<QString> key = cacheKey(location.coordinate());
     if (!key) return std::nullopt;
     const std::optional<QVariantMap> cache = storedCache();
-    if (!cache || !cache->contains(*key)) return std::nullopt;
-    lastElevation = cache->value(*key).toString();
+    if (!cache) return std::nullopt;
+    // An entry that is no height (an older run kept whatever the service answered) is a
+    // miss: it is not shown, and the next answer replaces it.
+    const std::optional<QString> height = storedHeight(cache->value(*key));
+    if (!height) return std::nullopt;
+    lastElevation = height;
     return lastElevation;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "Platform/Location/Location.h"
@@ -25,8 +26,16 @@ public:
 
     // "trunc(lat*1000),trunc(lon*1000)"; none for a coordinate that cannot make a key.
     static std::optional<QString> cacheKey(const CLLocationCoordinate2D& coordinate);
-    // The stored text of an answered elevation: its ceiling; none when not a usable number.
+    // Heights the Earth has, in metres (the Dead Sea shore is at -430, Everest at 8 849); an
+    // answer outside them is no answer and a stored text outside them no height.
+    static constexpr qint64 lowestHeight = -500;
+    static constexpr qint64 highestHeight = 9000;
+
+    // The stored text of an answered elevation: its ceiling; none when not a number or not a
+    // height the Earth has.
     static std::optional<QString> heightText(double elevation);
+    // A cache entry as the height it holds: only a decimal text written by heightText.
+    static std::optional<QString> storedHeight(const QVariant& stored);
 
     // Tests: back to the state of a fresh process (the cache in the defaults stays).
     static void resetForTesting();

@@ -161,6 +161,31 @@ INSTANTIATE_TEST_SUITE_P(Languages, CardRender, ::testing::Values("en", "ar"));
 // the sun card the place's height once the elevation has been answered.
 class ForecastCards : public ScreenTest {};
 
+// A height an older run cached before heights were checked never reaches the card: with the
+// service failing this time, the line stays hidden instead of showing the stored number.
+TEST_F(ForecastCards, AnAbsurdHeightCachedByAnOlderRunIsNotShown) {
+    ElevationHelper::resetForTesting();
+    UserDefaults::standard().setObject(QVariantMap{{"24713,46675", QStringLiteral("-9223372036854775808")}},
+                                       "elevations");
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    services.setFailure(SampleServices::Endpoint::Elevation, SampleServices::Failure::Status500);
+    LocationPlatform::setHeadingAvailableForTesting(false);
+    useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
+    MainViewController* screen = launch();
+    ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+    settleNetwork();
+    // The stored entry counted as a miss, so the service was asked again.
+    EXPECT_FALSE(services.requestLog(SampleServices::Endpoint::Elevation).isEmpty());
+    EXPECT_FALSE(ElevationHelper::lastElevation);
+    screen->tableView->reloadData();
+    uitest::flushLayout(5);
+    SunRiseSetWindCell* sun = nullptr;
+    for (TableViewCell* cell : screen->tableView->visibleCells())
+        if (auto* c = qobject_cast<SunRiseSetWindCell*>(cell)) sun = c;
+    ASSERT_NE(sun, nullptr);
+    EXPECT_TRUE(sun->seaLevelLbl->isHidden()) << sun->seaLevelLbl->text().toStdString();
+}
+
 TEST_F(ForecastCards, TheSampleServicesGiveTheSunCardAHeight) {
     ElevationHelper::resetForTesting();
     LocationPlatform::setHeadingAvailableForTesting(false);

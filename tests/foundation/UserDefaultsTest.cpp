@@ -9,21 +9,28 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QPoint>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
+#include "FullDisk.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "WarningCapture.h"
 
 using kestrova::UserDefaults;
+using kestrova::testing::FileSizeLimit;
+using kestrova::testing::TinyFilesystem;
+using kestrova::testing::WarningCapture;
 
 namespace {
 
@@ -277,6 +284,89 @@ TEST_F(UserDefaultsFile, FullDiskFailsTheWriteAndKeepsTheOldFile) {
     // Once there is room again the pending change goes out.
     EXPECT_TRUE(store.synchronize());
     EXPECT_EQ(UserDefaults(path()).string("big")->size(), 256 * 1024);
+}
+
+// What a settings write on a full disk must not do: replace a good store with a short one.
+// Two saved cities and a 7:30 AM reminder, the way the screens store them.
+class UserDefaultsOnAFullDisk : public ::testing::Test {
+protected:
+    static QVariantList cities() {
+        return {QVariantMap{{"name", QStringLiteral("Riyadh")}, {"lat", 24.7136}, {"lon", 46.6753}},
+                QVariantMap{{"name", QStringLiteral("Jeddah")}, {"lat", 21.4858}, {"lon", 39.1925}}};
+    }
+    static void storeCitiesAndReminder(const QString& path) {
+        UserDefaults store(path);
+        store.setObject(cities(), "citiesList");
+        store.setObject(7, "timeAlarmH");
+        store.setObject(30, "timeAlarmM");
+        store.setObject(0, "timeAlarmAM");
+        ASSERT_TRUE(store.synchronize());
+    }
+    // A later launch finds what was stored before the failed write.
+    static void expectCitiesAndReminder(const QString& path) {
+        const UserDefaults next(path);
+        EXPECT_EQ(next.array("citiesList"), cities());
+        EXPECT_EQ(next.integer("timeAlarmH"), 7);
+        EXPECT_EQ(next.integer("timeAlarmM"), 30);
+        EXPECT_EQ(next.storedInteger("timeAlarmAM"), 0);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"defaults.plist"});
+    }
+};
+
+TEST_F(UserDefaultsOnAFullDisk, AFullTmpfsKeepsTheSavedCitiesAndTheReminderTime) {
+    TinyFilesystem disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.refusal().toStdString();
+    const QString path = disk.filePath("Kestrova/defaults.plist");
+    storeCitiesAndReminder(path);
+    const QByteArray before = readAll(path);
+    ASSERT_TRUE(disk.fill());
+
+    bool written = true;
+    QStringList warnings;
+    {
+        UserDefaults store(path);
+        const WarningCapture capture;
+        store.setObject(4, "PrayerMethod");
+        written = store.synchronize();
+        warnings = capture.messages("kestrova.platform");
+    }
+    std::printf("full 64 KiB tmpfs: synchronize() %s; defaults.plist %lld bytes before, %lld after\n",
+                written ? "true" : "false", qlonglong(before.size()), qlonglong(QFile(path).size()));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path), before);
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_TRUE(warnings.first().startsWith("UserDefaults: could not write"))
+        << warnings.first().toStdString();
+    // The warning names the file and the failure, never what is stored.
+    for (const QString& warning : warnings) EXPECT_FALSE(warning.contains("Riyadh")) << warning.toStdString();
+
+    disk.release();
+    expectCitiesAndReminder(path);
+}
+
+// The same without a filesystem of its own: the kernel cuts the write of the new file short.
+TEST_F(UserDefaultsOnAFullDisk, AShortWriteKeepsTheSavedCitiesAndTheReminderTime) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("defaults.plist");
+    storeCitiesAndReminder(path);
+    const QByteArray before = readAll(path);
+
+    UserDefaults store(path);
+    store.setObject(4, "PrayerMethod");
+    bool written = true;
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.isActive());
+        written = store.synchronize();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path), before);
+    expectCitiesAndReminder(path);
+    // The change is still pending and goes out once the write can be finished.
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_EQ(UserDefaults(path).integer("PrayerMethod"), 4);
 }
 
 TEST(UserDefaultsStandard, LivesInTheUsersConfigFolder) {

@@ -6,11 +6,14 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "FullDisk.h"
 #include "Platform/Notifications/AutostartEntry.h"
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
+#include "WarningCapture.h"
 
 using namespace kestrova;
 
@@ -39,6 +42,66 @@ TEST(AutostartEntry, TheProgramIsOneQuotedArgumentWhateverItsPath) {
     // A line break would add keys of its own to the entry.
     EXPECT_TRUE(AutostartEntry::contents("/opt/x\nExec=rm -rf ~/Kestrova").isEmpty());
     EXPECT_TRUE(AutostartEntry::contents("").isEmpty());
+}
+
+// An entry to be rewritten for a new program path on a disk that takes no more: the write
+// fails and says so, and the old entry stays whole (an empty one would start nothing).
+class AutostartEntryOnAFullDisk : public ::testing::Test {
+protected:
+    static constexpr char oldEntry[] =
+        "[Desktop Entry]\nType=Application\nExec=\"/old/place/Kestrova\" --reminder-agent\n";
+    static void writeOldEntry(const QString& path) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(oldEntry), qint64(sizeof oldEntry - 1));
+    }
+    static QByteArray readAll(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(AutostartEntryOnAFullDisk, AFullTmpfsKeepsTheOldEntry) {
+    kestrova::testing::TinyFilesystem disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.refusal().toStdString();
+    const QString path = disk.filePath("autostart/org.kestrova.weather-reminders.desktop");
+    writeOldEntry(path);
+    ASSERT_TRUE(disk.fill());
+    bool written = true;
+    QStringList warnings;
+    {
+        const kestrova::testing::WarningCapture capture;
+        written = AutostartEntry(path, "/usr/bin/Kestrova").sync(true);
+        warnings = capture.messages("kestrova.notifications");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path), QByteArray(oldEntry));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().startsWith("reminders: cannot write the autostart entry"));
+    EXPECT_EQ(QDir(disk.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"org.kestrova.weather-reminders.desktop"});
+    disk.release();
+    EXPECT_TRUE(AutostartEntry(path, "/usr/bin/Kestrova").sync(true));
+    EXPECT_TRUE(readAll(path).contains("\"/usr/bin/Kestrova\""));
+}
+
+// The same without a filesystem of its own: the kernel cuts the write of the new file short.
+TEST_F(AutostartEntryOnAFullDisk, AShortWriteKeepsTheOldEntry) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("autostart/org.kestrova.weather-reminders.desktop");
+    writeOldEntry(path);
+    bool written = true;
+    {
+        const kestrova::testing::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.isActive());
+        written = AutostartEntry(path, "/usr/bin/Kestrova").sync(true);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path), QByteArray(oldEntry));
+    EXPECT_EQ(QDir(dir.filePath("autostart")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"org.kestrova.weather-reminders.desktop"});
 }
 
 class RecordingNotifier : public DesktopNotifier {

@@ -9,8 +9,11 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
 
+#include "FullDisk.h"
 #include "Platform/Notifications/ReminderStore.h"
+#include "WarningCapture.h"
 
 using namespace kestrova;
 
@@ -71,6 +74,40 @@ TEST_F(ReminderStoreFile, AWriteThatCannotBeFinishedKeepsTheOldRemindersAndFails
     EXPECT_EQ(readAll(path()), before);
     EXPECT_EQ(store.read().pending.size(), 2);
     EXPECT_TRUE(keptAside().isEmpty());
+}
+
+// A real full disk: a tiny tmpfs filled to the brim. The store's lock is taken while there is
+// room, so the change gets as far as writing the file.
+TEST(ReminderStoreOnAFullDisk, AWriteOnAFullTmpfsKeepsTheOldRemindersAndSaysSo) {
+    kestrova::testing::TinyFilesystem disk;
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.refusal().toStdString();
+    const QString path = disk.filePath("Kestrova/reminders.json");
+    ReminderStore store(path);
+    ASSERT_TRUE(
+        store.update([](ReminderStore::Contents& c) { c.pending = {reminder("a", "Sun: clear sky")}; }));
+    const QByteArray before = readAll(path);
+
+    bool written = true;
+    QStringList warnings;
+    {
+        const ReminderStore::Hold hold(path);
+        ASSERT_TRUE(disk.fill());
+        const kestrova::testing::WarningCapture capture;
+        written = store.update(
+            [](ReminderStore::Contents& c) { c.pending.append(reminder("b", "Mon: light rain")); });
+        warnings = capture.messages("kestrova.notifications");
+    }
+    std::printf("full 64 KiB tmpfs: update() %s; reminders.json %lld bytes before, %lld after\n",
+                written ? "true" : "false", qlonglong(before.size()), qlonglong(QFile(path).size()));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(path), before);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().startsWith("reminders: cannot write")) << warnings.first().toStdString();
+    EXPECT_FALSE(warnings.first().contains("light rain"));
+    EXPECT_EQ(QDir(disk.filePath("Kestrova")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"reminders.json"});
+    disk.release();
+    EXPECT_EQ(store.read().pending.size(), 1);
 }
 
 TEST_F(ReminderStoreFile, TwoCorruptFilesInARowLeaveTwoKeptCopies) {

@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
     }
     if (!portFile.isEmpty()) {
         QSaveFile file(portFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(services.port()) + "\n") < 0 ||
+        // flush() before commit(): commit() does not notice its own last flush failing.
+        const QByteArray line = QByteArray::number(services.port()) + "\n";
+        if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush() ||
             !file.commit()) {
             std::fprintf(stderr, "kestrova-sample-services: cannot write the port file\n");
             return 1;

@@ -1,23 +1,18 @@
 #include "Platform/Foundation/UserDefaults.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "Platform/Foundation/DurableFile.h"
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -46,14 +41,6 @@ std::unique_ptr<UserDefaults>& standardStore() {
 QMutex& standardMutex() {
     static QMutex mutex;
     return mutex;
-}
-
-// Makes the rename of the new file durable too, not only its content.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -239,24 +226,15 @@ bool UserDefaults::flush() {
         d->writeTimer->stop();
     QMutexLocker lock(&d->mutex);
     if (!d->dirty) return true;
-    const QFileInfo info(d->path);
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    // QSaveFile writes a temporary file beside the target, flushes it to disk and renames it,
-    // so a failed write (full disk, no permission) leaves the previous file as it was.
-    QSaveFile file(d->path);
-    const bool opened = d->openForWriting ? d->openForWriting(file) : file.open(QIODevice::WriteOnly);
-    if (!opened) {
-        qCWarning(lcPlatform).noquote() << "UserDefaults: could not write" << d->path << file.errorString();
-        return false;
-    }
     const QByteArray bytes = PropertyList::serialize(d->values, PropertyList::Format::Binary);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // On a failed write (full disk, no permission) the previous file stays as it was and the
+    // changes stay pending for the next write.
+    QString failure;
+    if (!DurableFile::replace(d->path, bytes, &failure, d->openForWriting)) {
+        qCWarning(lcPlatform).noquote() << "UserDefaults: could not write" << d->path << "-" << failure;
         return false;
     }
-    if (!file.commit()) return false;
     d->dirty = false;
-    syncFolder(info.absolutePath());
     return true;
 }
 

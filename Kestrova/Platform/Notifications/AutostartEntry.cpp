@@ -1,12 +1,11 @@
 #include "Platform/Notifications/AutostartEntry.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "Platform/Foundation/DurableFile.h"
 #include "Platform/Notifications/Logging.h"
 
 namespace kestrova {
@@ -95,13 +94,11 @@ bool AutostartEntry::sync(bool wanted) const {
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.read(maxEntrySize + 1) == text) return true;
     current.close();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        qCWarning(lcNotifications).noquote() << "reminders: cannot write the autostart entry" << path;
-        return false;
-    }
-    return true;
+    QString failure;
+    if (DurableFile::replace(path, text, &failure)) return true;
+    qCWarning(lcNotifications).noquote()
+        << "reminders: cannot write the autostart entry" << path << "-" << failure;
+    return false;
 }
 
 }  // namespace kestrova

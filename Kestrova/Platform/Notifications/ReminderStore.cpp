@@ -1,8 +1,5 @@
 #include "Platform/Notifications/ReminderStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -14,12 +11,12 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <memory>
 #include <optional>
 
+#include "Platform/Foundation/DurableFile.h"
 #include "Platform/Notifications/Logging.h"
 
 namespace kestrova {
@@ -35,14 +32,6 @@ QJsonObject requestToJson(const NotificationRequest& r) {
 // A store larger than this is not one this application wrote (a few dozen reminders take a
 // few kilobytes): it counts as unreadable rather than being parsed.
 constexpr qint64 kMaxStoreBytes = 4 * 1024 * 1024;
-
-// Makes the rename of the new file durable too, not only its content.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 // A list of objects, or nothing when the value is present in another shape.
 std::optional<QJsonArray> objectList(const QJsonObject& root, const char* key) {
@@ -183,19 +172,13 @@ bool ReminderStore::writeUnlocked(const Contents& contents) {
     for (const DeliveredNotification& d : contents.delivered)
         delivered.append(
             QJsonObject{{"request", requestToJson(d.request)}, {"deliveryDate", d.deliveryDate}});
-    // QSaveFile writes beside the file and renames over it only once everything was written,
-    // so a full disk or a short write leaves the previous file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{"pending", pending}, {"delivered", delivered}}).toJson();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) return false;
-    syncFolder(QFileInfo(path).absolutePath());
-    return true;
+    // A full disk or a short write leaves the previous file as it was.
+    QString failure;
+    if (DurableFile::replace(path, bytes, &failure)) return true;
+    qCWarning(lcNotifications).noquote() << "reminders: cannot write" << path << "-" << failure;
+    return false;
 }
 
 bool ReminderStore::update(const std::function<void(Contents&)>& change) {
@@ -215,11 +198,7 @@ bool ReminderStore::update(const std::function<void(Contents&)>& change) {
     // A change that leaves everything as it was (clearing an empty list, scheduling what is
     // scheduled already) writes nothing.
     if (contents.pending == before.pending && contents.delivered == before.delivered) return true;
-    if (!writeUnlocked(contents)) {
-        qCWarning(lcNotifications) << "reminders: cannot write" << path;
-        return false;
-    }
-    return true;
+    return writeUnlocked(contents);
 }
 
 }  // namespace kestrova

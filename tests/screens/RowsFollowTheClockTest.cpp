@@ -260,5 +260,35 @@ TEST_F(RowsFollowTheClockTest, AHeightThatArrivesAfterTheRowsShowsAtTheNextReloa
     EXPECT_NE(sun->seaLevelLbl->text(), before);
 }
 
+class RowsFollowTheClockOnScreen : public RowsFollowTheClockTest,
+                                   public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+// After Asr has passed in an open window: the whole screen, in both languages and at a phone's
+// and a desktop's width, written to KESTROVA_RENDER_DIR when it is set, to look at.
+TEST_P(RowsFollowTheClockOnScreen, TheMovedOnRowsPaintInTheInterfaceDirection) {
+    const auto [language, width] = GetParam();
+    UserDefaults::standard().setObject(QVariantList{QString::fromLatin1(language)}, "AppleLanguages");
+    Localization::reload();
+    clock = servicesMoment;
+    MainViewController* screen = launched();
+    const std::optional<PrayerTimings>& t = screen->viewModel->weather.prayerTimes->timings;
+    ASSERT_TRUE(t);
+    clockReaches(screen, prayerMoment(screen, "Asr") + 1);
+    window()->resize(width, int(screen->tableView->contentSize().height()) + 200);
+    uitest::flushLayout(5);
+    EXPECT_EQ(nextPrayerOnScreen(screen), nextPrayerLine("Maghrib", t->Maghrib));
+    EXPECT_EQ(passedOnScreen(screen), QList<bool>({true, true, true, true, false, false}));
+    EXPECT_EQ(daysOnScreen(screen).value(0), L("Today"));
+
+    QTemporaryDir out;
+    const QString dir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
+    const QString path = dir + QStringLiteral("/clock-%1-%2.png").arg(QString::fromLatin1(language)).arg(width);
+    ASSERT_TRUE(uitest::renderToPng(window(), path));
+    EXPECT_EQ(QImage(path).width(), width);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndWidths, RowsFollowTheClockOnScreen,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::Values(390, 900)));
+
 }  // namespace
 }  // namespace kestrova::testing

@@ -80,6 +80,16 @@ void BM_RowModelRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RowModelRebuild)->Unit(benchmark::kMicrosecond);
 
+// The moment the rows next read differently, looked for after every applied answer and at
+// every such moment while the window stays open.
+void BM_NextChangeAfter(benchmark::State& state) {
+    MainViewControllerPresentation presentation;
+    presentation.now = [] { return Date{double(monday + 3600)}; };
+    presentation.update(model(), {}, false);
+    for (auto _ : state) benchmark::DoNotOptimize(presentation.nextChangeAfter(Date{double(monday + 3600)}));
+}
+BENCHMARK(BM_NextChangeAfter)->Unit(benchmark::kMicrosecond);
+
 // Replacing the whole reminder set for a forecast of N days (each reminder is one locked,
 // atomic rewrite of the pending store).
 void BM_ScheduleReminders(benchmark::State& state) {

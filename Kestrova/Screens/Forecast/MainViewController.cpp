@@ -4,6 +4,7 @@
 
 #include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
+#include "Data/ElevationHelper.h"
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
@@ -29,6 +30,7 @@
 #include "Screens/Common/LayoutAnchors.h"
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
+#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
 #include "Screens/Forecast/Cells/CompassCell.h"
 #include "Screens/Forecast/Cells/DailyTableViewCell.h"
@@ -36,6 +38,7 @@
 #include "Screens/Forecast/Cells/QiblaCell.h"
 #include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
+#include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 #include "Screens/Forecast/Cells/TimeTableViewCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
 #include "Screens/Logging.h"
@@ -231,6 +234,10 @@ void MainViewController::requestWeather(const CLLocation& location) {
     weatherRequestID = newUUIDString();
     showLoader();
     presentation.update(WeatherModel{}, loadSavedCities());
+    // The rows are the empty model's until the answer: nothing for the clock to move on.
+    shownModel.reset();
+    shownPollution.reset();
+    if (clockTimer) clockTimer->stop();
     const QString requestID = weatherRequestID;
     QPointer<MainViewController> self(this);
     viewModel->getCurrentWeather(
@@ -252,6 +259,9 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
     if (success && model) {
         presentation.update(*model, loadSavedCities());
         shownDays = model->daily;
+        shownModel = *model;
+        shownPollution.reset();
+        followClock();
         if (!model->daily.isEmpty()) scheduleReminders(model->daily);
         if (refreshControl) refreshControl->endRefreshing();
         tableView->reloadData();
@@ -292,9 +302,32 @@ void MainViewController::applyPollutionResult(const QString& requestID,
                                               const std::optional<PollutionModel>& model) {
     if (requestID != weatherRequestID || !model) return;
     presentation.updatePollution(model);
+    shownPollution = model;
     if (refreshControl) refreshControl->endRefreshing();
     tableView->reloadData();
     hideLoader();
+}
+
+void MainViewController::followClock() {
+    if (!shownModel) return;
+    if (!clockTimer) {
+        clockTimer = new WallClockTimer(this);
+        connect(clockTimer, &WallClockTimer::timeout, this, &MainViewController::clockMomentPassed);
+    }
+    const Date now = ScreenClock::now();
+    const Date next = presentation.nextChangeAfter(now);
+    // The timer counts the system's clock, which the screen's is outside tests.
+    clockTimer->startAt(Date::now().timeIntervalSince1970 +
+                        (next.timeIntervalSince1970 - now.timeIntervalSince1970));
+}
+
+void MainViewController::clockMomentPassed() {
+    if (!shownModel) return;
+    // Rows whose output did not change keep their cells as they are.
+    presentation.update(*shownModel, loadSavedCities());
+    if (shownPollution) presentation.updatePollution(shownPollution);
+    tableView->reloadData();
+    followClock();
 }
 
 void MainViewController::showForecastError(const std::optional<Error>& error) {
@@ -415,8 +448,25 @@ int MainViewController::numberOfRowsInSection(TableView* table, int section) {
 
 MainViewController::ShownRow MainViewController::shownRowFor(const PresentationRow& row,
                                                              const IndexPath& indexPath) const {
-    ShownRow shown{row, {}, -1, {}};
+    ShownRow shown;
+    shown.row = row;
+    shown.locale = Locale::currentIdentifier();
     if (row.is<WeatherCellPresentation>()) shown.cityName = selectedCityName;
+    // What the cells read from the clock and the zone besides their records: a strip's
+    // passed/upcoming colours, the ranges card's "Today" and weekdays.
+    if (const auto* strip = row.as<TimeTableCellPresentation>()) {
+        shown.zone = TimeZone::current().identifier();
+        const Date now = ScreenClock::now();
+        if (strip->sections)
+            for (const TimeCollectionCellPresentation& item : *strip->sections)
+                shown.passed.append(TimeCollectionViewCell::showsPassed(item, now));
+    }
+    if (row.is<TemperatureRangesPresentation>()) {
+        shown.zone = TimeZone::current().identifier();
+        shown.today = Calendar::current().startOfDay(ScreenClock::now()).timeIntervalSince1970;
+    }
+    // The height arrives by a request of its own, maybe after the rows.
+    if (row.is<SunRiseSetWindPresentation>()) shown.elevation = ElevationHelper::lastElevation;
     if (row.is<TimeTableCellPresentation>())
         shown.stripType = indexPath.row == presentation.daysIndex     ? int(TimeTableType::daily)
                           : indexPath.row == presentation.prayerIndex ? int(TimeTableType::prayer)

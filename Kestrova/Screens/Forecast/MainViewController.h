@@ -15,6 +15,7 @@
 #include "Data/WeatherModel.h"
 #include "Data/WebManager.h"
 #include "Platform/Location/Location.h"
+#include "Platform/Notifications/WallClockTimer.h"
 #include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
@@ -145,18 +146,33 @@ private:
     // they join its queue, which opens once the rows of this answer are painted.
     void scheduleReminders(const QList<DailyWeather>& days);
     void presentSearch(bool cancellable);
+    // A desktop window may stay open for hours without becoming active again: when a prayer
+    // time passes or a day begins, the rows are built again from the answer on screen, with
+    // no request. followClock sets the timer to the next such moment.
+    void followClock();
+    void clockMomentPassed();
+    QPointer<WallClockTimer> clockTimer;
+    // The answer the rows on screen were built from, while they are; the clock rebuilds them.
+    std::optional<WeatherModel> shownModel;
+    std::optional<PollutionModel> shownPollution;
 
     // The actions of the open method sheet, in the order of the methods they stand for.
     QList<QPointer<AlertAction>> methodActions;
     // Whether the start-up timing line was already asked for.
     bool firstRowsPainted = false;
     // What each cell was last configured with, so that a reload leaves a cell alone (no new
-    // texts, no relayout) when its row shows again exactly that.
+    // texts, no relayout) when its row shows again exactly that: the record and everything
+    // else the cell reads while configuring (the clock, the zone, the locale, stored values).
     struct ShownRow {
         PresentationRow row;
         QString cityName;
         int stripType = -1;
         std::optional<std::pair<double, double>> position;
+        QString locale;
+        QString zone;                      // strips and the ranges card
+        QList<bool> passed;                // a strip's items shown as passed
+        std::optional<double> today;       // the ranges card: the device's day now
+        std::optional<QString> elevation;  // the sun and wind card
         friend bool operator==(const ShownRow&, const ShownRow&) = default;
     };
     ShownRow shownRowFor(const PresentationRow& row, const IndexPath& indexPath) const;

@@ -1,7 +1,9 @@
 #include "Screens/Forecast/MainViewControllerPresentation.h"
 
+#include <QSet>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
@@ -9,6 +11,7 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Forecast/Cells/PrayerTimeColors.h"
 
 namespace kestrova {
 
@@ -196,6 +199,47 @@ void MainViewControllerPresentation::addCitiesRow(const QList<QVariantMap>& citi
     CitiesTableViewCellPresentation record;
     record.cities = cities;
     rows.append({record, citiesCell});
+}
+
+Date MainViewControllerPresentation::nextChangeAfter(Date after) const {
+    const auto startOfNextDay = [after](const TimeZone& zone) {
+        Calendar calendar = Calendar::current();
+        calendar.setTimeZone(zone);
+        return calendar.startOfDay(calendar.dateByAddingDays(1, calendar.startOfDay(after)));
+    };
+    // The ranges card's "Today" follows the device's day.
+    Date next = startOfNextDay(TimeZone::current());
+    const auto consider = [&](const std::optional<Date>& at) {
+        if (at && *at > after && *at < next) next = *at;
+    };
+    // A clock field the calendar takes; a value beyond an int names no time of day.
+    const auto field = [](qint64 value) {
+        return value < 0 || value > std::numeric_limits<int>::max() ? -1 : int(value);
+    };
+    QSet<QString> zones;
+    for (const PresentationRow& row : rows) {
+        const auto* strip = row.as<TimeTableCellPresentation>();
+        if (!strip || !strip->sections) continue;
+        for (const TimeCollectionCellPresentation& item : *strip->sections) {
+            if (item.temp || !item.time) continue;
+            const TimeZone zone = PlaceTimeZone::zoneOrDevice(item.timeZone);
+            zones.insert(zone.identifier());
+            // When the item's colour turns.
+            consider(prayerTimeMoment(*item.time, after, zone));
+            // When the header's next prayer moves on: the same text read as the prayer model
+            // reads it, in the same zone.
+            if (const std::optional<ClockTime> clock = PrayerTimesModel::readClockText(*item.time)) {
+                Calendar calendar = Calendar::current();
+                calendar.setTimeZone(zone);
+                consider(calendar.dateBySettingTime(field(clock->hour), field(clock->minute), 0,
+                                                    calendar.startOfDay(after),
+                                                    SkippedTimePolicy::NextValid));
+            }
+        }
+    }
+    // A new day there: every strip time is upcoming again, and the next prayer is today's.
+    for (const QString& zone : zones) consider(startOfNextDay(TimeZone::named(zone)));
+    return next;
 }
 
 QString MainViewControllerPresentation::r2(double value) {

@@ -12,6 +12,7 @@
 #include "Data/PrayerTimesModel.h"
 #include "Data/WeatherModel.h"
 #include "Platform/Foundation/DateTime.h"
+#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/PresentationRow.h"
 
 namespace kestrova {
@@ -25,8 +26,8 @@ public:
     qint64 daysIndex = 0;
     qint64 prayerIndex = -1;
 
-    // The present moment for the next-prayer line; tests fix it.
-    std::function<Date()> now = &Date::now;
+    // The present moment for the next-prayer line: the screen's clock; tests fix it.
+    std::function<Date()> now = &ScreenClock::now;
 
     // Rebuilds every row and both indexes in the order of the running product variant;
     // an absent model changes nothing.
@@ -45,6 +46,11 @@ public:
     void addPrayerTimesRow(const PrayerTimesModel& prayerTimes, std::optional<qint64> currentDt,
                            const std::optional<QString>& timeZone = std::nullopt);
     void addCitiesRow(const QList<QVariantMap>& cities);
+
+    // The first moment after `after` at which these rows, built again or shown again, could
+    // read differently: a prayer strip's time passing (its colour, the header's next prayer)
+    // or a new day in the place's or the device's zone. Always later than `after`.
+    Date nextChangeAfter(Date after) const;
 
     // The value text of a concentration: rounded to hundredths (halves away from zero),
     // the shortest decimal that reads back the same, always with a decimal point.

@@ -38,12 +38,16 @@ PrayerClockTime prayerClockTime(const QString& time) {
     return {integerOrZero(pieces.first()), integerOrZero(pieces.last())};
 }
 
-bool prayerTimeHasPassed(const QString& time, Date now, const TimeZone& zone) {
+std::optional<Date> prayerTimeMoment(const QString& time, Date now, const TimeZone& zone) {
     const PrayerClockTime clock = prayerClockTime(time);
     Calendar calendar = Calendar::current();
     calendar.setTimeZone(zone);
-    const std::optional<Date> target = calendar.dateBySettingTime(asField(clock.hour), asField(clock.minute),
-                                                                  0, now, SkippedTimePolicy::NextValid);
+    return calendar.dateBySettingTime(asField(clock.hour), asField(clock.minute), 0, now,
+                                      SkippedTimePolicy::NextValid);
+}
+
+bool prayerTimeHasPassed(const QString& time, Date now, const TimeZone& zone) {
+    const std::optional<Date> target = prayerTimeMoment(time, now, zone);
     // No such time today: the item stays upcoming.
     if (!target) return false;
     return now > *target;

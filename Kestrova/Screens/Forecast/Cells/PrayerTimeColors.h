@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 #include "Platform/Foundation/DateTime.h"
 
@@ -23,6 +24,9 @@ PrayerClockTime prayerClockTime(const QString& time);
 // first when it repeats). A time the calendar cannot give (hour 25) has not passed.
 // The zone defaults to the device's; a place's own zone may be passed instead.
 bool prayerTimeHasPassed(const QString& time, Date now, const TimeZone& zone = TimeZone::current());
+// The moment that decides it: that clock time on the day of `now` in the zone; nothing when
+// the calendar cannot give it.
+std::optional<Date> prayerTimeMoment(const QString& time, Date now, const TimeZone& zone);
 
 // The colour of a prayer item's icon, name and time: brown once passed, black before.
 QColor prayerItemColor(const QString& time, Date now, const TimeZone& zone = TimeZone::current());

@@ -11,6 +11,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/TemperatureRangeView.h"
 
 namespace kestrova {
@@ -48,7 +49,7 @@ TemperatureRangesCell::TemperatureRangesCell(const ArchiveCoder& coder) : Foreca
 QString TemperatureRangesCell::dayText(const std::optional<qint64>& dt) {
     const Calendar calendar = Calendar::current();
     const Date day{double(dt.value_or(0))};
-    if (calendar.startOfDay(day) == calendar.startOfDay(Date::now())) return L("Today");
+    if (calendar.startOfDay(day) == calendar.startOfDay(ScreenClock::now())) return L("Today");
     if (!dt) return QStringLiteral("—");
     return weekdayName(*dt);
 }

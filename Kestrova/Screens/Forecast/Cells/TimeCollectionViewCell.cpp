@@ -10,19 +10,13 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/CellText.h"
 #include "Screens/Forecast/Cells/PrayerTimeColors.h"
 
 namespace kestrova {
 
 namespace {
-
-std::function<Date()>& clock() {
-    static std::function<Date()> source;
-    return source;
-}
-
-Date now() { return clock() ? clock()() : Date::now(); }
 
 // A prayer's "HH:mm" as the strip shows it, in the interface's locale. Parsing and formatting
 // take two date formatters; a strip shows the same six times on every reload.
@@ -47,7 +41,15 @@ void fitToWidth(Label* label, qreal minimumScale) {
 
 TimeCollectionViewCell::TimeCollectionViewCell(QWidget* parent) : CollectionViewCell(parent) {}
 
-void TimeCollectionViewCell::setClockForTesting(std::function<Date()> source) { clock() = std::move(source); }
+void TimeCollectionViewCell::setClockForTesting(std::function<Date()> source) {
+    ScreenClock::setForTesting(std::move(source));
+}
+
+bool TimeCollectionViewCell::showsPassed(const TimeCollectionCellPresentation& record, Date now) {
+    // The time is the place's clock: passed or upcoming there, not on the device.
+    return !record.temp && record.time &&
+           prayerTimeHasPassed(*record.time, now, PlaceTimeZone::zoneOrDevice(record.timeZone));
+}
 
 void TimeCollectionViewCell::awakeFromNib() {
     CollectionViewCell::awakeFromNib();
@@ -77,9 +79,7 @@ void TimeCollectionViewCell::configure() {
             textLbl->setText(record.prayTime.value_or(QString()));
         }
         if (timeLbl) timeLbl->setText(record.time ? shownPrayerTime(*record.time) : QString());
-        // The time is the place's clock: passed or upcoming there, not on the device.
-        if (record.time)
-            color = prayerItemColor(*record.time, now(), PlaceTimeZone::zoneOrDevice(record.timeZone));
+        if (showsPassed(record, ScreenClock::now())) color = prayerPassedColor();
     } else {
         if (textLbl) textLbl->setText(leftToRightRun(roundedText(*record.temp) + QStringLiteral("°")));
         const bool text = record.weatherText.has_value();

@@ -145,6 +145,7 @@ private:
     // they join its queue, which opens once the rows of this answer are painted.
     void scheduleReminders(const QList<DailyWeather>& days);
     void presentSearch(bool cancellable);
+    void showStoredCities();
 
     // The actions of the open method sheet, in the order of the methods they stand for.
     QList<QPointer<AlertAction>> methodActions;

@@ -174,6 +174,8 @@ TEST_F(ScreenFixture, APresentationAskedForWhileTheShownScreenIsDismissedFollows
         // The sheet closes itself; an alert is asked for while it is on its way out.
         bool dismissed = false;
         sheet->dismissViewController(true, [&] { dismissed = true; });
+        // The leaving screen itself does not come back.
+        root->presentViewController(sheet, true);
         QPointer<AlertController> alert =
             AlertController::alertController("Forecast unavailable", "Later", AlertControllerStyle::Alert);
         alert->addAction("OK", AlertActionStyle::Default);

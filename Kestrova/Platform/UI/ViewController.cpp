@@ -52,7 +52,7 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     if (presented) {
         // A screen on its way out makes room soon: what is asked for now (an alert after a
         // sheet was closed) is shown then, not lost.
-        if (presented->presentation && presented->presentation->isDismissing()) {
+        if (controller != presented && presented->presentation && presented->presentation->isDismissing()) {
             controller->setParent(this);
             waiting.push_back({controller, animated, std::move(completion)});
             return;

@@ -1,6 +1,7 @@
 #include "Data/SavedCities.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -15,6 +16,12 @@ constexpr double samePlaceDegrees = 0.0001;
 constexpr double roundingSlack = 1e-9;
 
 bool samePlace(double a, double b) { return std::fabs(a - b) < samePlaceDegrees - roundingSlack; }
+
+// The same stored value: both absent, equal, or both not a number.
+bool sameNumber(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b) return !a && !b;
+    return *a == *b || (std::isnan(*a) && std::isnan(*b));
+}
 }  // namespace
 
 std::optional<double> savedCityNumber(const QVariant& value) {
@@ -53,6 +60,22 @@ void saveCities(const QList<SavedCity>& cities) {
     QVariantList stored;
     for (qsizetype i = 1; i < cities.size(); ++i) stored.append(cities.at(i));
     UserDefaults::standard().setObject(stored, citiesListKey);
+}
+
+qsizetype indexOfSavedCity(const QList<SavedCity>& cities, const SavedCity& city, qsizetype shownIndex) {
+    const QVariant name = city.value(QStringLiteral("name"));
+    const std::optional<double> lat = savedCityNumber(city.value(QStringLiteral("lat")));
+    const std::optional<double> lon = savedCityNumber(city.value(QStringLiteral("lon")));
+    qsizetype found = -1;
+    for (qsizetype i = 1; i < cities.size(); ++i) {
+        const SavedCity& other = cities.at(i);
+        if (other.value(QStringLiteral("name")) != name ||
+            !sameNumber(savedCityNumber(other.value(QStringLiteral("lat"))), lat) ||
+            !sameNumber(savedCityNumber(other.value(QStringLiteral("lon"))), lon))
+            continue;
+        if (found < 0 || std::abs(i - shownIndex) < std::abs(found - shownIndex)) found = i;
+    }
+    return found;
 }
 
 void addSavedCity(const SavedCity& city) {

@@ -20,6 +20,11 @@ void saveCities(const QList<SavedCity>& cities);
 // (both coordinates within 0.0001 degrees).
 void addSavedCity(const SavedCity& city);
 
+// Where a city shown at `shownIndex` stands in `cities` (a list shaped like
+// loadSavedCities() gives it): the entry after the first with the same name and the same
+// coordinates, the one nearest that index when there are several; -1 when there is none.
+qsizetype indexOfSavedCity(const QList<SavedCity>& cities, const SavedCity& city, qsizetype shownIndex);
+
 // A coordinate of a saved city as a number: a stored real or integer, nothing for text,
 // bools or anything else.
 std::optional<double> savedCityNumber(const QVariant& value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QtNumeric>
 
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Localization.h"
@@ -171,6 +172,46 @@ TEST_F(SavedCitiesTest, SaveLeavesOutTheFirstEntry) {
     UserDefaults::standard().setObject(QVariantList{riyadh}, QStringLiteral("citiesList"));
     saveCities({});
     EXPECT_EQ(UserDefaults::standard().object(QStringLiteral("citiesList")), QVariant(QVariantList{}));
+}
+
+TEST(SavedCityIndexTest, ACityIsFoundByNameAndCoordinatesNearestWhereItWasShown) {
+    const SavedCity here = city("Current Place", 0.0, 0.0);
+    const SavedCity doha = city("Doha", 25.2854, 51.531);
+    const SavedCity cairo = city("Cairo", 30.0444, 31.2357);
+    const SavedCity dubai = city("Dubai", 25.2048, 55.2708);
+    const SavedCity wholeDubai = city("Dubai", 25, 55);  // stored as integers
+    struct Case {
+        const char* name;
+        QList<SavedCity> cities;
+        SavedCity pressed;
+        qsizetype shownAt;
+        qsizetype expected;
+    } cases[] = {
+        {"moved by a city stored in front", {here, doha, cairo, dubai}, dubai, 2, 3},
+        {"where it was shown", {here, cairo, dubai}, dubai, 2, 2},
+        {"gone", {here, doha, cairo}, dubai, 2, -1},
+        {"same name, another place", {here, city("Dubai", 25.3, 55.2708)}, dubai, 1, -1},
+        {"another name, same place", {here, city("Dubayy", 25.2048, 55.2708)}, dubai, 1, -1},
+        {"the current place is never one of them", {here, cairo}, here, 0, -1},
+        {"twice: the nearer", {here, dubai, cairo, doha, dubai}, dubai, 3, 4},
+        {"twice: the nearer before", {here, dubai, cairo, doha, dubai}, dubai, 1, 1},
+        {"integer and real coordinates", {here, cairo, wholeDubai}, city("Dubai", 25.0, 55.0), 2, 2},
+        {"no coordinates",
+         {here, city("Nowhere", QVariant(), QVariant())},
+         city("Nowhere", QVariant(), QVariant()),
+         1,
+         1},
+        {"coordinates against none",
+         {here, city("Nowhere", QVariant(), QVariant())},
+         city("Nowhere", 0.0, 0.0),
+         1,
+         -1},
+        {"not a number", {here, city("Odd", qQNaN(), 1.0)}, city("Odd", qQNaN(), 1.0), 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(indexOfSavedCity(c.cities, c.pressed, c.shownAt), c.expected);
+    }
 }
 
 TEST_F(SavedCitiesTest, CurrentPlaceIsLocalized) {

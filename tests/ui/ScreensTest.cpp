@@ -160,6 +160,74 @@ TEST_F(ScreenFixture, FullScreenPresentationAndDismissalRunTheLifeCycleAndComple
     EXPECT_TRUE(waitUntil([&] { return done; }));
 }
 
+TEST_F(ScreenFixture, APresentationAskedForWhileTheShownScreenIsDismissedFollowsTheDismissal) {
+    for (const ModalPresentationStyle style :
+         {ModalPresentationStyle::PageSheet, ModalPresentationStyle::FullScreen}) {
+        SCOPED_TRACE(int(style));
+        log.clear();
+        QPointer<Screen> sheet = new Screen(&log, "sheet");
+        sheet->setModalPresentationStyle(style);
+        bool shown = false;
+        root->presentViewController(sheet, true, [&] { shown = true; });
+        ASSERT_TRUE(waitUntil([&] { return shown; }));
+
+        // The sheet closes itself; an alert is asked for while it is on its way out.
+        bool dismissed = false;
+        sheet->dismissViewController(true, [&] { dismissed = true; });
+        // The leaving screen itself does not come back.
+        root->presentViewController(sheet, true);
+        QPointer<AlertController> alert =
+            AlertController::alertController("Forecast unavailable", "Later", AlertControllerStyle::Alert);
+        alert->addAction("OK", AlertActionStyle::Default);
+        bool alertShown = false;
+        root->presentViewController(alert, true, [&] {
+            // The dismissal has ended before.
+            EXPECT_TRUE(dismissed);
+            alertShown = true;
+        });
+        EXPECT_EQ(root->presentedViewController(), sheet.data());
+        ASSERT_TRUE(waitUntil([&] { return root->presentedViewController() == alert.data() && alert; }));
+        EXPECT_TRUE(dismissed);
+        EXPECT_EQ(alert->presentingViewController(), root);
+        EXPECT_EQ(window->topViewController(), alert.data());
+        ASSERT_TRUE(waitUntil([&] { return alertShown; }));
+        EXPECT_TRUE(alert->view()->isVisible());
+        EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
+        if (style == ModalPresentationStyle::FullScreen) {
+            // The screen under the sheet came back before the alert went over it.
+            EXPECT_TRUE(log.contains("root.viewDidAppear"));
+        }
+
+        // A presentation asked for while the alert is shown, and not leaving, is refused as before.
+        QPointer<Screen> other = new Screen(nullptr, "other");
+        root->presentViewController(other, false);
+        EXPECT_EQ(root->presentedViewController(), alert.data());
+        delete other;
+        alert->dismissViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return alert.isNull(); }));
+    }
+}
+
+TEST_F(ScreenFixture, AScreenWaitingForADismissalGoesWithItsPresenter) {
+    auto* host = new Screen(nullptr, "host");
+    root->presentViewController(host, false);
+    drainMainQueue();
+    QPointer<Screen> sheet = new Screen(nullptr, "sheet");
+    host->presentViewController(sheet, false);
+    drainMainQueue();
+    ASSERT_EQ(host->presentedViewController(), sheet.data());
+    sheet->dismissViewController(true);
+    QPointer<Screen> waitingScreen = new Screen(nullptr, "waiting");
+    host->presentViewController(waitingScreen, true);
+    EXPECT_TRUE(waitingScreen);
+    // The presenter goes before the dismissal has ended: the waiting screen goes with it.
+    QPointer<Screen> hostAlive(host);
+    root->dismissViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return hostAlive.isNull(); }));
+    EXPECT_TRUE(waitingScreen.isNull());
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
 TEST_F(ScreenFixture, TheDefaultSheetCoversTheLowerWindowOverADimmedScreen) {
     QPointer<Screen> sheet = new Screen(nullptr, "sheet");
     EXPECT_EQ(sheet->modalPresentationStyle(), ModalPresentationStyle::PageSheet);

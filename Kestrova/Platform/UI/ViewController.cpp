@@ -50,6 +50,13 @@ void ViewController::presentViewController(ViewController* controller, bool anim
                                            std::function<void()> completion) {
     if (!controller || controller == this) return;
     if (presented) {
+        // A screen on its way out makes room soon: what is asked for now (an alert after a
+        // sheet was closed) is shown then, not lost.
+        if (controller != presented && presented->presentation && presented->presentation->isDismissing()) {
+            controller->setParent(this);
+            waiting.push_back({controller, animated, std::move(completion)});
+            return;
+        }
         qCWarning(lcPlatform) << "present: the controller already presents a screen";
         return;
     }
@@ -129,7 +136,16 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
             }
             if (under && covered) under->viewDidAppear(animated);
             if (completion) completion();
+            if (under) under->presentWaiting();
         });
+}
+
+void ViewController::presentWaiting() {
+    auto list = std::move(waiting);
+    waiting.clear();
+    for (WaitingPresentation& next : list)
+        if (next.controller)
+            presentViewController(next.controller, next.animated, std::move(next.completion));
 }
 
 void ViewController::finishDismissal(std::function<void()> completion) {

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace kestrova {
 
@@ -68,9 +69,11 @@ public:
     ViewControllerTransitioningDelegate* transitioningDelegate() const { return transitioning; }
     void setTransitioningDelegate(ViewControllerTransitioningDelegate* delegate) { transitioning = delegate; }
 
-    // Presents over this controller (or over the top of its chain when it already presents
-    // one). The presented controller belongs to the presentation and is deleted later once
-    // dismissed; follow it with a QPointer. The completion runs once the screen is shown.
+    // Presents over this controller. The presented controller belongs to the presentation
+    // and is deleted later once dismissed; follow it with a QPointer. The completion runs
+    // once the screen is shown. While this controller presents a screen the request is
+    // refused, unless that screen is being dismissed: then it waits and is shown as soon as
+    // the dismissal has ended.
     void presentViewController(ViewController* controller, bool animated,
                                std::function<void()> completion = {});
     // Dismisses the screen this controller presents or, when it presents none, the
@@ -92,6 +95,13 @@ private:
     void beginAppearance(bool animated);
     void endAppearance(bool animated);
     void finishDismissal(std::function<void()> completion);
+    void presentWaiting();
+
+    struct WaitingPresentation {
+        QPointer<ViewController> controller;
+        bool animated = false;
+        std::function<void()> completion;
+    };
 
     QPointer<View> loadedView;
     QString screenTitle;
@@ -102,6 +112,8 @@ private:
     QPointer<ViewController> presenting;
     QPointer<PresentationController> presentation;
     bool loading = false;
+    // Asked for while the presented screen was being dismissed, oldest first.
+    std::vector<WaitingPresentation> waiting;
 };
 
 }  // namespace kestrova

@@ -408,6 +408,7 @@ void MainViewController::updateLocationsWithNameLongitudeLatitude(const QString&
                            {QStringLiteral("lon"), longitude},
                            {QStringLiteral("lat"), latitude}};
     addSavedCity(city);
+    showStoredCities();
     selectedCityName = name;
     const CLLocation location(latitude, longitude);
     webManager->setCurrentLocation(location);
@@ -424,11 +425,27 @@ void MainViewController::updateLocationsWithNameCoordinates(const QString& name,
                            {QStringLiteral("lon"), coordinate.longitude},
                            {QStringLiteral("lat"), coordinate.latitude}};
     addSavedCity(city);
+    showStoredCities();
     selectedCityName = name;
     webManager->setCurrentLocation(location);
     if (location) requestWeather(*location);
     UserDefaults::standard().setObject(city, lastCityKey);
     UserDefaults::standard().synchronize();
+}
+
+// The table is reloaded only when an answer comes; the strip on screen takes a newly
+// stored city at once, so that it never shows (nor deletes from) an older list.
+void MainViewController::showStoredCities() {
+    if (!tableView) return;
+    for (TableViewCell* cell : tableView->visibleCells()) {
+        auto* cities = qobject_cast<CitiesTableViewCell*>(cell);
+        if (!cities) continue;
+        CitiesTableViewCellPresentation stored;
+        stored.cities = loadSavedCities();
+        cities->setPresentation(stored);
+        // Configured anew at the next reload, whatever it was configured with before.
+        shownRows.remove(cell);
+    }
 }
 
 PresentationController* MainViewController::presentationControllerForPresented(ViewController* presented,

@@ -146,6 +146,7 @@ private:
     // they join its queue, which opens once the rows of this answer are painted.
     void scheduleReminders(const QList<DailyWeather>& days);
     void presentSearch(bool cancellable);
+    void showStoredCities();
     // A desktop window may stay open for hours without becoming active again: when a prayer
     // time passes or a day begins, the rows are built again from the answer on screen, with
     // no request. followClock sets the timer to the next such moment.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Data/SavedCities.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Fonts.h"
@@ -127,9 +128,13 @@ void CitiesTableViewCell::handleLongPressWithGestureRecognizer(GestureRecognizer
     // The current place cannot be deleted.
     if (row == 0) return;
     if (!shown || !shown->cities || row >= shown->cities->size()) return;
-    shown->cities->removeAt(row);
+    // The stored list may have changed since the strip was filled (a city chosen in the
+    // search): the pressed city leaves the list as stored now, the others all stay.
+    QList<QVariantMap> remaining = loadSavedCities();
+    const qsizetype stored = indexOfSavedCity(remaining, shown->cities->at(row), row);
+    if (stored > 0) remaining.removeAt(stored);
+    shown->cities = remaining;
     reloadStrip();
-    const QList<QVariantMap> remaining = *shown->cities;
     QPointer<CitiesTableViewCell> self(this);
     if (CitiesCellDelegate* d = delegate()) d->citiesCellDidChangeCities(this, remaining);
     if (self) reloadStrip();

@@ -31,17 +31,15 @@ std::optional<qint64> parseDecimal(QStringView text) {
     return value;
 }
 
-// The date of a clock time on the day that begins at dayStart. Times outside a real day
-// (hour 0-23, minute 0-59) have no date rather than rolling over into another day.
+// The date of a clock time of the day on the day that begins at dayStart.
 std::optional<Date> dateAt(const Calendar& calendar, const ClockTime& time, Date dayStart) {
-    if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59) return std::nullopt;
     return calendar.dateBySettingTime(int(time.hour), int(time.minute), 0, dayStart,
                                       SkippedTimePolicy::NextValid);
 }
 
 std::optional<ClockTime> clockOf(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
-    return PrayerTimesModel::readClockText(*text);
+    return PrayerTimesModel::timeOfDay(*text);
 }
 
 }  // namespace
@@ -63,6 +61,15 @@ std::optional<ClockTime> PrayerTimesModel::readClockText(const QString& text) {
     const std::optional<qint64> minute = parseDecimal(parts[1]);
     if (!hour || !minute) return std::nullopt;
     return ClockTime{*hour, *minute};
+}
+
+std::optional<ClockTime> PrayerTimesModel::timeOfDay(const QString& text) {
+    const std::optional<ClockTime> time = readClockText(text);
+    // "25:99" is no time the service meant: the lenient calendar would roll it into another
+    // hour or day and show a time nobody sent.
+    if (!time || time->hour < 0 || time->hour > 23 || time->minute < 0 || time->minute > 59)
+        return std::nullopt;
+    return time;
 }
 
 QString PrayerTimesModel::timeText(Date date, const TimeZone& zone) {
@@ -95,7 +102,8 @@ std::optional<std::pair<QString, QString>> PrayerTimesModel::nextPrayer(Date aft
         if (at && *at > after) return std::pair{QString::fromLatin1(name), timeText(*at, zone)};
     }
 
-    // After the day's last prayer: tomorrow's Fajr, at today's Fajr time.
+    // After the day's last prayer: tomorrow's Fajr, at today's Fajr time; none when today's
+    // Fajr is no time of day.
     const std::optional<ClockTime> fajr = clockOf(timings->Fajr);
     if (!fajr) return std::nullopt;
     const Date tomorrow = calendar.dateByAddingDays(1, dayStart);

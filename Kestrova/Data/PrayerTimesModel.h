@@ -35,12 +35,17 @@ struct PrayerTimesModel {
     // clock times of the calendar's zone (the place's: a day-saving gap gives the next time
     // that exists, a repeated time its first occurrence), and its time as "h:mm a" text with
     // Latin digits in that same zone; after Isha tomorrow's Fajr (today's Fajr text). Absent
-    // without timings or without a usable time. first = the prayer's name (a localized-text key).
+    // without timings or without a usable time: a text that is no time of the day counts as
+    // absent, so no time the service did not send is shown. first = the prayer's name (a
+    // localized-text key).
     std::optional<std::pair<QString, QString>> nextPrayer(Date after, const Calendar& calendar) const;
 
     // The hour and minute of a prayer-time text: its first space-separated piece split on
     // ":" (empty pieces dropped) into exactly two signed decimal integers.
     static std::optional<ClockTime> readClockText(const QString& text);
+    // The same, only for a time of the day (hour 0 to 23, minute 0 to 59): the times that
+    // count as a prayer's time, in the header and in the strip alike.
+    static std::optional<ClockTime> timeOfDay(const QString& text);
     // "h:mm a" of the date in the zone (the device's unless given), current locale with
     // Latin digits.
     static QString timeText(Date date, const TimeZone& zone = TimeZone::current());

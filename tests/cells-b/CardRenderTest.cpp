@@ -155,6 +155,57 @@ TEST_P(CardRender, SunAndWindCard) {
     EXPECT_TRUE(hasColour(image, QRect(int(sun.x() * 2) - 10, int(sun.y() * 2) - 10, 20, 20), QColor(252, 218, 64)));
 }
 
+// At a phone's and a tablet's width the times stand under the arc's ends, and nothing of
+// the card is cut.
+TEST_P(CardRender, SunAndWindCardAtPhoneAndTabletWidths) {
+    setLanguage(GetParam());
+    for (const int width : {390, 900}) {
+        SCOPED_TRACE(width);
+        auto* sky = new Backdrop;
+        SunRiseSetWindCell* card = SunRiseSetWindCell::prototype();
+        card->awakeFromNib();
+        sky->addSubview(card);
+        window = std::make_unique<Window>();
+        window->resize(width, 218);
+        window->addSubview(sky);
+        sky->setFrame(QRectF(0, 0, width, 218));
+        card->setFrame(QRectF(0, 0, width, 218));
+        window->show();
+        sky->show();
+        SunRiseSetWindPresentation p;
+        p.windSpeed = 5.4f;
+        p.windDirectionDegree = 200;
+        const qint64 day = 20000LL * 86400;
+        p.sunrise = day + 6 * 3600 + 40 * 60;
+        p.sunset = day + 18 * 3600 + 10 * 60;
+        p.dt = day + 15 * 3600 + 5 * 60;
+        ElevationHelper::lastElevation = QStringLiteral("613");
+        card->presentation = p;
+        card->updateView();
+        uitest::flushLayout(5);
+        card->windTurbine->pause();
+        card->windTurbine->setCurrentFrame(20);
+        for (Label* label : sky->findChildren<Label*>()) {
+            if (label->text().isEmpty() || !label->isVisible()) continue;
+            const QRectF inSky(label->mapTo(sky, QPoint(0, 0)), label->size());
+            EXPECT_LE(inSky.right(), width - 10) << label->text().toStdString();
+            EXPECT_GE(inSky.left(), 10) << label->text().toStdString();
+        }
+        // The times' labels reach no further from the arc than a time's width.
+        const QRectF arc(card->sunRiseSetCurveView->mapTo(sky, QPoint(0, 0)),
+                         card->sunRiseSetCurveView->size());
+        const QRectF rise(card->sunRiseLbl->mapTo(sky, QPoint(0, 0)), card->sunRiseLbl->size());
+        const QRectF set(card->sunSetLbl->mapTo(sky, QPoint(0, 0)), card->sunSetLbl->size());
+        EXPECT_LE(std::abs(rise.center().x() - arc.left()), rise.width());
+        EXPECT_LE(std::abs(set.center().x() - arc.right()), set.width());
+        const QString path = outPath(QStringLiteral("sun-wind-%1").arg(width));
+        ASSERT_TRUE(uitest::renderToPng(sky, path, 2));
+        EXPECT_FALSE(QImage(path).isNull());
+        window.reset();
+        ElevationHelper::lastElevation.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CardRender, ::testing::Values("en", "ar"));
 
 // The run command's road: the forecast screen on the sample services shows the cards, and

@@ -251,6 +251,27 @@ TEST_F(SectionCards, RangesTextsOfTemperaturesThatAreNoNumber) {
     EXPECT_EQ(TemperatureRangesCell::dayText(std::nullopt), QStringLiteral("—"));
 }
 
+// The icon names come from the answers; however many a long run meets, the pictures kept
+// for them stay bounded, and the card still shows its icons afterwards.
+TEST_F(SectionCards, TheDayIconsKeptStayBounded) {
+    auto* cell = show(new TemperatureRangesCell, 500);
+    for (int answer = 0; answer < 100; ++answer) {
+        QList<DailyWeather> days;
+        QList<QByteArray> names;
+        for (int i = 0; i < 8; ++i) names.append("icon-" + QByteArray::number(answer * 8 + i));
+        for (const QByteArray& name : names) days.append(day(10, 20, 86400 * 3, name.constData()));
+        cell->configure(days);
+        EXPECT_LE(TemperatureRangesCell::keptDayIconCount(), 256);
+    }
+    EXPECT_GT(TemperatureRangesCell::keptDayIconCount(), 0);
+    cell->configure({day(10, 20, 86400 * 3, "01d"), day(12, 22, 86400 * 4, "10d")});
+    const QList<StackView*> rows = rowsOf(cell);
+    ASSERT_EQ(rows.size(), 2);
+    for (StackView* row : rows)
+        EXPECT_FALSE(qobject_cast<ImageView*>(row->arrangedSubviews()[1])->image().isNull());
+    EXPECT_LE(TemperatureRangesCell::keptDayIconCount(), 256);
+}
+
 TEST_F(SectionCards, ATapOnARowHandsOverThatDay) {
     auto* cell = show(new TemperatureRangesCell, 500);
     cell->configure({day(10, 20, 86400), day(12, 30, 86400 * 2), day(14, 31, 86400 * 3)});

@@ -1,5 +1,6 @@
 // The sun and wind card: the sun's place on the arc, the wind texts and animation speeds,
 // the height line and a reused cell that never shows anything twice.
+#include <algorithm>
 #include <cmath>
 
 #include "CellsTestSupport.h"
@@ -214,6 +215,80 @@ TEST_F(SunWindCard, TheCardKeepsLeftToRightInArabic) {
     EXPECT_EQ(cell->contentView()->subviews().first()->layoutDirection(), Qt::LeftToRight);
     EXPECT_LT(cell->sunRiseLbl->frame().x(), cell->sunSetLbl->frame().x()) << "sunrise on the left";
     EXPECT_NEAR(*sunAngle(cell), -45, 1);
+}
+
+// The horizontal run of a view in the cell's coordinates.
+std::pair<qreal, qreal> spanInCell(SunRiseSetWindCell* cell, QWidget* view) {
+    const QPointF left = view->mapTo(cell, QPointF(0, 0));
+    return {left.x(), left.x() + view->width()};
+}
+
+// The run of a time label's text, at its alignment (sunrise on the left, sunset on the right).
+std::pair<qreal, qreal> textSpanInCell(SunRiseSetWindCell* cell, Label* label, bool trailing) {
+    const auto [left, right] = spanInCell(cell, label);
+    const qreal text = std::min<qreal>(label->width(), label->sizeThatFits(QSizeF(1000, 100)).width());
+    return trailing ? std::pair{right - text, right} : std::pair{left, left + text};
+}
+
+TEST_F(SunWindCard, TheTimesStandAtTheEndsOfTheArcAtEveryWidth) {
+    for (const char* language : {"en", "ar"}) {
+        setLanguage(language);
+        for (const int width : {320, 390, 480, 600, 768, 900, 1200}) {
+            SCOPED_TRACE(std::string(language) + " at " + std::to_string(width));
+            window = std::make_unique<Window>();
+            window->resize(width, 218);
+            SunRiseSetWindCell* cell = makeCard();
+            window->addSubview(cell);
+            cell->setFrame(QRectF(0, 0, width, 218));
+            window->show();
+            cell->show();
+            cell->presentation = record(at(6, 40), at(18, 10), at(15, 5));
+            cell->updateView();
+            uitest::flushLayout(4);
+
+            // The arc's ends: the curve view's left and right at its middle height.
+            const QRectF curve(cell->sunRiseSetCurveView->mapTo(cell, QPointF(0, 0)),
+                               cell->sunRiseSetCurveView->size());
+            const QPointF riseEnd(curve.left(), curve.center().y()),
+                setEnd(curve.right(), curve.center().y());
+            ASSERT_FALSE(cell->sunRiseLbl->text().isEmpty());
+            ASSERT_FALSE(cell->sunSetLbl->text().isEmpty());
+
+            // Each end lies over its time (icon and text), not far off at the card's edge.
+            // The sunrise and sunset icons beside the times.
+            QList<ImageView*> icons = cell->sunRiseLbl->parentWidget()->findChildren<ImageView*>(
+                QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(icons.size(), 2);
+            std::sort(icons.begin(), icons.end(), [](ImageView* a, ImageView* b) { return a->x() < b->x(); });
+            const auto [riseTextLeft, riseTextRight] = textSpanInCell(cell, cell->sunRiseLbl, false);
+            const auto [setTextLeft, setTextRight] = textSpanInCell(cell, cell->sunSetLbl, true);
+            const qreal riseLeft = std::min(spanInCell(cell, icons[0]).first, riseTextLeft);
+            const qreal setRight = std::max(spanInCell(cell, icons[1]).second, setTextRight);
+            EXPECT_LE(riseLeft, riseEnd.x());
+            EXPECT_GE(riseTextRight, riseEnd.x());
+            EXPECT_LE(setTextLeft, setEnd.x());
+            EXPECT_GE(setRight, setEnd.x());
+            // Centred on the end where the card has the room.
+            if (width >= 600) {
+                EXPECT_NEAR((riseLeft + riseTextRight) / 2, riseEnd.x(), 12);
+                EXPECT_NEAR((setTextLeft + setRight) / 2, setEnd.x(), 12);
+            }
+            // Just under the arc's ends, sunrise left of sunset, apart, inside the card.
+            for (Label* time : {cell->sunRiseLbl.data(), cell->sunSetLbl.data()}) {
+                const qreal top = time->mapTo(cell, QPointF(0, 0)).y();
+                EXPECT_GE(top, riseEnd.y());
+                EXPECT_LE(top, riseEnd.y() + 40);
+                EXPECT_GE(spanInCell(cell, time).first, 10);
+                EXPECT_LE(spanInCell(cell, time).second, width - 10);
+            }
+            EXPECT_LT(spanInCell(cell, cell->sunRiseLbl).second, spanInCell(cell, cell->sunSetLbl).first);
+            // The texts fit their labels without shrinking below the minimum.
+            for (Label* time : {cell->sunRiseLbl.data(), cell->sunSetLbl.data()})
+                EXPECT_LE(time->sizeThatFits(QSizeF(1000, 100)).width() * time->minimumScaleFactor(),
+                          time->width() + 0.5)
+                    << time->text().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The day sheet's four sections from one forecast day: which items show, in which order,
 // with which icons and texts, and the number rules behind the texts.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <cmath>
 #include <limits>
@@ -144,7 +147,7 @@ TEST_F(CellsPresenterTest, AFullDayGivesFourSectionsWithFourFourTwoAndFourItems)
     EXPECT_EQ(precipitation.mainInfo->subTitle, QString("3.0 mm max"));
     EXPECT_EQ(itemsOf(precipitation), (QList<Item>{{"025-humidity", "65.0%", "Humidity"},
                                                    {"048-umbrella", "40%", "Chance"},
-                                                   {"028-drop", "12°", "Dew Point"},
+                                                   {"028-drop", "12.4°", "Dew Point"},
                                                    {"10d", "Rain", "Precipitation type"}}));
 
     // Speeds come in metres per second and show in km/h.
@@ -221,7 +224,7 @@ TEST_F(CellsPresenterTest, SingleValueCases) {
         {"temperature not a number", [](DailyWeather& d) { d.tempMax = nan; }, 0, "043-warm", std::nullopt},
         {"feels like without its low", [](DailyWeather& d) { d.apparentTemperatureMin.reset(); }, 0,
          "042-cold", std::nullopt},
-        {"dew point -0.4", [](DailyWeather& d) { d.dewPoint = -0.4f; }, 1, "028-drop", "0°"},
+        {"dew point -0.4", [](DailyWeather& d) { d.dewPoint = -0.4f; }, 1, "028-drop", "-0.4°"},
         {"moon 1.0 has no name", [](DailyWeather& d) { d.moonPhase = 1.0f; }, 3, "01n", std::nullopt},
         {"moon 0.1", [](DailyWeather& d) { d.moonPhase = 0.1f; }, 3, "01n", "New Moon"},
         {"no bearing", [](DailyWeather& d) { d.windBearing.reset(); }, 2, std::nullopt, std::nullopt},
@@ -238,6 +241,99 @@ TEST_F(CellsPresenterTest, SingleValueCases) {
         EXPECT_EQ(found ? found->title : std::nullopt, c.title);
         EXPECT_LE(items.size(), 4);
     }
+}
+
+// The percentages as the daily answer sends them: humidity and clouds in whole percent, the
+// chance of precipitation as a fraction. What shows is what was sent, without float residue.
+TEST_F(CellsPresenterTest, PercentagesShowTheServicesValues) {
+    struct Case {
+        const char* member;  // of the daily answer's element
+        const char* value;   // as JSON
+        const char* icon;    // the item that shows it
+        int section;
+        std::optional<QString> title;
+    } cases[] = {
+        {"humidity", "15", "025-humidity", 1, "15.0%"},
+        {"humidity", "53", "025-humidity", 1, "53.0%"},
+        {"humidity", "65", "025-humidity", 1, "65.0%"},
+        {"humidity", "7", "025-humidity", 1, "7.0%"},
+        {"humidity", "100", "025-humidity", 1, "100.0%"},
+        {"humidity", "0", "025-humidity", 1, "0.0%"},
+        {"humidity", "57.5", "025-humidity", 1, "57.5%"},
+        {"clouds", "20", "037-cloudy-2", 0, "20.0%"},
+        {"clouds", "29", "037-cloudy-2", 0, "29.0%"},
+        {"clouds", "58", "037-cloudy-2", 0, "58.0%"},
+        {"clouds", "100", "037-cloudy-2", 0, "100.0%"},
+        {"pop", "0.53", "048-umbrella", 1, "53%"},
+        {"pop", "0.4", "048-umbrella", 1, "40%"},
+        {"pop", "0.29", "048-umbrella", 1, "29%"},
+        {"pop", "0.57", "048-umbrella", 1, "57%"},
+        {"pop", "0.575", "048-umbrella", 1, "57%"},  // truncated, not rounded
+        {"pop", "1", "048-umbrella", 1, "100%"},
+        {"pop", "0", "048-umbrella", 1, "0%"},
+        {"pop", "0.001", "048-umbrella", 1, "0%"},
+        {"pop", "\"0.4\"", "048-umbrella", 1, std::nullopt},  // not a number: no item
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.value);
+        QJsonObject element{{"dt", 1765972800}, {"humidity", 50}, {"clouds", 40}};
+        element[QLatin1String(c.member)] =
+            QJsonDocument::fromJson(QByteArray("[") + c.value + "]").array().at(0);
+        const DailyWeather day(JSON::parse(QJsonDocument(element).toJson()), 0);
+        std::optional<QString> shown;
+        for (const Item& item : itemsOf(allSections(day).rows[c.section]))
+            if (item.icon == QString::fromLatin1(c.icon)) shown = item.title;
+        EXPECT_EQ(shown, c.title);
+    }
+}
+
+// Fractions from the on-device source, and the edges of the percentage texts.
+TEST_F(CellsPresenterTest, PercentTextsMoveTheDecimalDigits) {
+    struct Case {
+        float fraction;
+        std::optional<QString> percent, whole;
+    } cases[] = {
+        {0.15f, "15.0", "15"},
+        {0.53f, "53.0", "53"},
+        {0.65f, "65.0", "65"},
+        {0.2f, "20.0", "20"},
+        {0.4f, "40.0", "40"},
+        {1.0f, "100.0", "100"},
+        {0.0f, "0.0", "0"},
+        {-0.0f, "0.0", "0"},
+        {0.653f, "65.3", "65"},
+        {0.005f, "0.5", "0"},
+        {0.29f, "29.0", "29"},
+        {1.5f, "150.0", "150"},
+        {-0.25f, "-25.0", "-25"},
+        {-0.004f, "-0.4", "0"},
+        {12.34f, "1234.0", "1234"},
+        {nan, std::nullopt, std::nullopt},
+        {inf, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Presenter::percentText(c.fraction), c.percent) << c.fraction;
+        EXPECT_EQ(Presenter::wholePercentText(c.fraction), c.whole) << c.fraction;
+    }
+}
+
+TEST_F(CellsPresenterTest, TheDewPointKeepsItsTenths) {
+    struct Case {
+        float dewPoint;
+        QString shown;
+    } cases[] = {{12.4f, "12.4°"}, {12.0f, "12.0°"}, {-3.5f, "-3.5°"}, {0.1f, "0.1°"}, {21.25f, "21.25°"}};
+    for (const Case& c : cases) {
+        DailyWeather day = fullDay();
+        day.dewPoint = c.dewPoint;
+        const QList<Item> items = itemsOf(allSections(day).rows[1]);
+        ASSERT_GE(items.size(), 3);
+        EXPECT_EQ(items[2], (Item{"028-drop", c.shown, "Dew Point"})) << c.dewPoint;
+    }
+    useLanguage("ar");
+    DailyWeather day = fullDay();
+    day.dewPoint = -3.5f;
+    // In an Arabic line the sign stays before the number.
+    EXPECT_EQ(itemsOf(allSections(day).rows[1])[2].title, QString(QChar(0x2066)) + "-3.5°" + QChar(0x2069));
 }
 
 TEST_F(CellsPresenterTest, MainBlockValuesWithUnits) {

@@ -166,15 +166,44 @@ TEST_F(NextPrayer, UnusableTextsAreSkipped) {
          {"05:00", "12:00", "15:00", "17:30", "00:00"},
          dec16 + 20 * 3600,
          prayer("Fajr", "5:00 AM")},
-        {"Fajr out of range after Isha",
-         {"24:00", "12:00", "15:00", "17:30", "19:00"},
-         night,
-         prayer("Fajr", "12:00 AM")},
+        // Tomorrow's Fajr has no time: none, rather than the start of tomorrow.
+        {"Fajr out of range after Isha", {"24:00", "12:00", "15:00", "17:30", "19:00"}, night, std::nullopt},
+        {"Fajr 25:99 after Isha", {"25:99", "12:00", "15:00", "17:30", "19:00"}, night, std::nullopt},
+        {"Fajr 25:99 before it",
+         {"25:99", "12:00", "15:00", "17:30", "19:00"},
+         morning,
+         prayer("Dhuhr", "12:00 PM")},
+        {"minute 99 after Isha", {"05:99", "12:00", "15:00", "17:30", "19:00"}, night, std::nullopt},
+        {"none a time of the day", {"25:99", "24:00", "--", "", "18:60"}, morning, std::nullopt},
+        {"none a time of the day, at night", {"25:99", "24:00", "--", "", "18:60"}, night, std::nullopt},
     };
     for (const Case& test : cases)
         EXPECT_EQ(next(modelWith(test.timings), "UTC", test.epoch), test.expected) << test.name;
 
     EXPECT_EQ(next(PrayerTimesModel(), "UTC", morning), std::nullopt);
+}
+
+TEST_F(NextPrayer, OnlyTimesOfTheDayCount) {
+    const struct {
+        const char* text;
+        std::optional<ClockTime> time;
+    } cases[] = {
+        {"00:00", ClockTime{0, 0}},
+        {"23:59", ClockTime{23, 59}},
+        {"05:12 (+03)", ClockTime{5, 12}},
+        {"5:7", ClockTime{5, 7}},
+        {"24:00", std::nullopt},
+        {"25:99", std::nullopt},
+        {"12:60", std::nullopt},
+        {"-1:30", std::nullopt},
+        {"12:-5", std::nullopt},
+        {"--", std::nullopt},
+        {"", std::nullopt},
+        {"noon", std::nullopt},
+        {"99999999999:00", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrayerTimesModel::timeOfDay(QString::fromLatin1(c.text)), c.time) << c.text;
 }
 
 TEST_F(NextPrayer, ClockTextsAreReadAndShownInTheCalendarsZone) {

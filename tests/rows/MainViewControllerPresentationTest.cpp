@@ -373,6 +373,22 @@ TEST_F(RowModelTest, PrayerStripHasSixItemsInOrder) {
     }
 }
 
+TEST_F(RowModelTest, PrayerTimesThatAreNoTimeOfTheDayShowAsMissing) {
+    PrayerTimesModel model = prayers();
+    model.timings->Fajr = "25:99";
+    model.timings->Sunrise = "--";
+    model.timings->Dhuhr = "";
+    model.timings->Asr = "24:00";
+    model.timings->Maghrib = "18:60 (+03)";
+    MainViewControllerPresentation p;
+    p.addPrayerTimesRow(model, 1709553600);
+    const auto& items = *p.rows[0].as<TimeTableCellPresentation>()->sections;
+    ASSERT_EQ(items.size(), 6);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(items[i].time, std::nullopt) << i;
+    EXPECT_EQ(items[5].time, QString("19:32"));
+    EXPECT_EQ(items[0].prayTime, QString("Fajr"));
+}
+
 TEST_F(RowModelTest, PollutionRowIsReplacedNotAddedAndKeptOnAnAbsentIndex) {
     presentation.update(fullModel(true), cities, false);
     presentation.updatePollution(pollution());

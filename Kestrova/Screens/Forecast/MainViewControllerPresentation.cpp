@@ -166,7 +166,9 @@ void MainViewControllerPresentation::addPrayerTimesRow(const PrayerTimesModel& p
     for (const auto& [name, time] : prayers) {
         TimeCollectionCellPresentation item;
         item.dt = currentDt;
-        item.time = time;
+        // A text that is no time of the day shows as a missing time, not as the text or as
+        // a time rolled over from it.
+        if (time && PrayerTimesModel::timeOfDay(*time)) item.time = time;
         item.icon = QString::fromLatin1(qstrcmp(name, "Sunrise") == 0 ? "sunrise" : "pray");
         item.prayTime = L(name);
         item.currentCity = currentCity;

@@ -28,6 +28,49 @@ std::optional<QString> suffixed(const std::optional<QString>& text, const QStrin
     return *text + suffix;
 }
 
+// A shown dew point keeps its tenths ("12.4°"), and its sign in an Arabic line.
+std::optional<QString> plainDegreesText(float value) {
+    const std::optional<QString> plain = DailyPoupViewPresenter::plainText(value);
+    if (!plain) return std::nullopt;
+    return leftToRightRun(*plain + QStringLiteral("°"));
+}
+
+// The whole and the fractional digits of a fraction times 100, moved in its shortest
+// decimal text rather than multiplied: a percentage the service sent as 15 is kept as the
+// float 0.15, and 0.15f * 100 is 15.000001 (0.53f * 100 is 52.999996), which is no value
+// anyone sent. Nothing for a value that is not a finite number.
+struct PercentDigits {
+    bool negative = false;
+    QString whole, fraction;  // whole without leading zeros ("0" at least), fraction may be empty
+};
+
+std::optional<PercentDigits> percentDigits(float fraction) {
+    if (!std::isfinite(fraction)) return std::nullopt;
+    // Fixed notation of the shortest digits that read back as this float; at most 39
+    // integer digits or 45 leading fraction zeros and 9 digits, so the buffer holds it.
+    char buffer[96];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::fixed);
+    if (error != std::errc()) return std::nullopt;
+    QString text = QString::fromLatin1(buffer, end - buffer);
+    PercentDigits digits;
+    if (text.startsWith(QLatin1Char('-'))) {
+        digits.negative = true;
+        text.remove(0, 1);
+    }
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? text : text.left(point);
+    QString after = point < 0 ? QString() : text.mid(point + 1);
+    while (after.size() < 2) after += QLatin1Char('0');
+    whole += after.left(2);
+    digits.fraction = after.mid(2);
+    qsizetype zeros = 0;
+    while (zeros < whole.size() - 1 && whole.at(zeros) == QLatin1Char('0')) ++zeros;
+    digits.whole = whole.mid(zeros);
+    if (digits.whole == QLatin1String("0") && digits.fraction.isEmpty()) digits.negative = false;
+    return digits;
+}
+
 std::optional<float> scaled(const std::optional<float>& value, float factor) {
     if (!value) return std::nullopt;
     return *value * factor;
@@ -85,6 +128,22 @@ std::optional<QString> DailyPoupViewPresenter::plainText(float value) {
     return text;
 }
 
+std::optional<QString> DailyPoupViewPresenter::percentText(float fraction) {
+    const std::optional<PercentDigits> digits = percentDigits(fraction);
+    if (!digits) return std::nullopt;
+    return (digits->negative ? QStringLiteral("-") : QString()) + digits->whole + QLatin1Char('.') +
+           (digits->fraction.isEmpty() ? QStringLiteral("0") : digits->fraction);
+}
+
+std::optional<QString> DailyPoupViewPresenter::wholePercentText(float fraction) {
+    const std::optional<PercentDigits> digits = percentDigits(fraction);
+    if (!digits) return std::nullopt;
+    // Truncated toward zero, so -0.004 is 0, not -0; beyond 64 bits no whole number shows.
+    if (digits->whole.size() > 18) return std::nullopt;
+    const bool negative = digits->negative && digits->whole != QLatin1String("0");
+    return (negative ? QStringLiteral("-") : QString()) + digits->whole;
+}
+
 std::optional<QString> DailyPoupViewPresenter::twoDecimalText(float value) {
     const std::optional<float> rounded = roundedTo(value, 100.0f);
     return rounded ? plainText(*rounded) : std::nullopt;
@@ -119,7 +178,7 @@ void DailyPoupViewPresenter::addWeatherSection(const DailyWeather& day) {
         details.append(item(QStringLiteral("043-warm"), range, L("Temp")));
     if (const auto feels = rangeText(day.apparentTemperatureMin, day.apparentTemperatureMax))
         details.append(item(QStringLiteral("042-cold"), feels, L("Feels Like")));
-    if (const auto clouds = suffixed(textOf(scaled(day.cloudCover, 100.0f), plainText), QStringLiteral("%")))
+    if (const auto clouds = suffixed(textOf(day.cloudCover, percentText), QStringLiteral("%")))
         details.append(item(QStringLiteral("037-cloudy-2"), clouds, L("Counds in the sky")));
     if (const auto visibility = suffixed(textOf(day.visibility, oneDecimalText), QStringLiteral(" km")))
         details.append(item(QStringLiteral("visibility"), visibility, L("Visibility")));
@@ -139,12 +198,11 @@ void DailyPoupViewPresenter::addPrecipitationSection(const DailyWeather& day) {
     section.mainInfo = main;
 
     QList<DailyWeatherSubCellPresenter> details;
-    if (const auto humidity = suffixed(textOf(scaled(day.humidity, 100.0f), plainText), QStringLiteral("%")))
+    if (const auto humidity = suffixed(textOf(day.humidity, percentText), QStringLiteral("%")))
         details.append(item(QStringLiteral("025-humidity"), humidity, L("Humidity")));
-    if (const auto chance =
-            suffixed(textOf(scaled(day.precipProbability, 100.0f), wholeNumberText), QStringLiteral("%")))
+    if (const auto chance = suffixed(textOf(day.precipProbability, wholePercentText), QStringLiteral("%")))
         details.append(item(QStringLiteral("048-umbrella"), chance, L("Chance")));
-    if (const auto dew = textOf(day.dewPoint, degreesText))
+    if (const auto dew = textOf(day.dewPoint, plainDegreesText))
         details.append(item(QStringLiteral("028-drop"), dew, L("Dew Point")));
     details.append(item(iconOf(day), day.precipType ? L(*day.precipType) : L("N/A"), L("Perception")));
     section.detailsInfo = details;

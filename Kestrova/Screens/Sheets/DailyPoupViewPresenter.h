@@ -32,6 +32,11 @@ public:
     static std::optional<QString> oneDecimalText(float value);
     // Truncated toward zero: 21.9 -> "21", -3.7 -> "-3".
     static std::optional<QString> wholeNumberText(float value);
+    // A fraction as a percentage, its decimal digits moved two places rather than multiplied
+    // in floats, so what the service sent as 15 reads "15.0", not "15.000001": 0.65 -> "65.0",
+    // 0.655 -> "65.5". wholePercentText truncates toward zero: 0.53 -> "53", 0.575 -> "57".
+    static std::optional<QString> percentText(float fraction);
+    static std::optional<QString> wholePercentText(float fraction);
 };
 
 }  // namespace kestrova

@@ -28,6 +28,9 @@ constexpr qreal curveMargin = 14;  // room for the sun marker around the arc
 constexpr qreal sunSide = 25;
 constexpr qreal topRowY = 12;
 constexpr qreal topRowHeight = 124;
+constexpr qreal timeIconSide = 18;
+constexpr qreal timeIconGap = 2;
+constexpr qreal minimumTimeWidth = 40;
 
 const QColor sunTint = QColor::fromRgbF(252 / 255.0f, 212 / 255.0f, 64 / 255.0f, 1);
 
@@ -159,6 +162,7 @@ void SunRiseSetWindCell::updateView() {
     if (windDirectionLbl) windDirectionLbl->setText(directionText(shown.windDirectionDegree));
     if (sunRiseLbl) sunRiseLbl->setText(shown.sunrise ? timeText(*shown.sunrise) : QString());
     if (sunSetLbl) sunSetLbl->setText(shown.sunset ? timeText(*shown.sunset) : QString());
+    setNeedsLayout();  // the times' width places them under the arc's ends
     placeSunOnArc();
     startWindAnimations();
     if (seaLevelLbl) {
@@ -275,13 +279,25 @@ void SunRiseSetWindCell::layoutSubviews() {
         windDirectionLbl->setFrame(QRectF(0, 96, windColumn, 24));
 
         sunSection->setFrame(QRectF(padding + windColumn + columnGap, topRowY, sunColumn, topRowHeight));
-        sunArea->setFrame(QRectF((sunColumn - areaWidth) / 2, 0, areaWidth, areaHeight));
+        const qreal areaX = (sunColumn - areaWidth) / 2;
+        sunArea->setFrame(QRectF(areaX, 0, areaWidth, areaHeight));
+        // Each time with its icon stands under its end of the arc, which keeps its size while
+        // the column grows; kept inside the column, and apart, where the column is narrow.
         const qreal timesY = areaHeight + 4;
-        const qreal half = sunColumn / 2;
-        sunriseIcon->setFrame(QRectF(0, timesY + 2, 18, 18));
-        sunRiseLbl->setFrame(QRectF(20, timesY, half - 22, 22));
-        sunSetLbl->setFrame(QRectF(half + 2, timesY, half - 22, 22));
-        sunsetIcon->setFrame(QRectF(sunColumn - 18, timesY + 2, 18, 18));
+        qreal textWidth = minimumTimeWidth;
+        for (Label* time : {sunRiseLbl.data(), sunSetLbl.data()})
+            if (time)
+                textWidth = std::max(textWidth, std::ceil(time->sizeThatFits(QSizeF(1000, 22)).width()));
+        const qreal timeWidth = std::max<qreal>(0, std::min(sunColumn / 2 - 22, textWidth));
+        const qreal group = timeIconSide + timeIconGap + timeWidth;
+        const qreal riseEnd = areaX + curveMargin, setEnd = areaX + curveMargin + curveSide;
+        const qreal riseX = std::clamp(riseEnd - group / 2, 0.0, std::max<qreal>(0, sunColumn / 2 - group));
+        const qreal setX = std::clamp(setEnd - group / 2, std::min(sunColumn / 2, sunColumn - group),
+                                      std::max<qreal>(0, sunColumn - group));
+        sunriseIcon->setFrame(QRectF(riseX, timesY + 2, timeIconSide, timeIconSide));
+        sunRiseLbl->setFrame(QRectF(riseX + timeIconSide + timeIconGap, timesY, timeWidth, 22));
+        sunSetLbl->setFrame(QRectF(setX, timesY, timeWidth, 22));
+        sunsetIcon->setFrame(QRectF(setX + timeWidth + timeIconGap, timesY + 2, timeIconSide, timeIconSide));
 
         const qreal linesY = topRowY + topRowHeight + 8;
         windSpeedLbl->setFrame(QRectF(padding, linesY, inner, 24));

@@ -25,16 +25,23 @@ Anchors fixedSize(std::optional<qreal> width, std::optional<qreal> height) {
     return a;
 }
 
-// The day icons as templates, each read once.
-Image dayIcon(const QString& name) {
-    static QHash<QString, Image> icons;
-    auto it = icons.constFind(name);
-    if (it == icons.constEnd())
-        it = icons.insert(name, Image::named(name).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
-    return *it;
+QHash<QString, Image>& keptDayIcons() {
+    static QHash<QString, Image> icons;  // main thread only
+    return icons;
 }
 
 }  // namespace
+
+Image TemperatureRangesCell::dayIcon(const QString& name) {
+    QHash<QString, Image>& icons = keptDayIcons();
+    auto it = icons.constFind(name);
+    if (it != icons.constEnd()) return *it;
+    // The names come from the service's answers: a handful of icon codes, never grown unbounded.
+    if (icons.size() >= 256) icons.clear();
+    return *icons.insert(name, Image::named(name).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+}
+
+qsizetype TemperatureRangesCell::keptDayIconCount() { return keptDayIcons().size(); }
 
 TemperatureRangesCell::TemperatureRangesCell(TableViewCellStyle style, const QString& reuseIdentifier,
                                              QWidget* parent)

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Data/DailyWeather.h"
+#include "Platform/UI/Image.h"
 #include "Screens/Forecast/Cells/ForecastSectionCell.h"
 
 namespace kestrova {
@@ -37,6 +38,10 @@ public:
     static QString dayText(const std::optional<qint64>& dt);
     // A temperature as whole degrees ("18°"), "—" when it is no number.
     static QString degreesText(float value);
+    // The picture of a day's icon name as a template, read once and kept; at most 256 are
+    // kept, as in the other picture and text caches.
+    static Image dayIcon(const QString& name);
+    static qsizetype keptDayIconCount();
 
 private:
     // One day's row and the views that show the day.

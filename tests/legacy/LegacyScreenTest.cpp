@@ -309,6 +309,22 @@ TEST_F(LegacyScreenTest, OddStoredPlacesAreSkippedAndManyAreCut) {
     EXPECT_EQ(barButtons()[2]->currentTitle(), QString());
 }
 
+TEST_F(LegacyScreenTest, WithoutAPositionThePlaceAddedLastIsShownPastTheBarsCap) {
+    denyLocation();
+    // One place more than the bar has buttons for; the last one lies elsewhere.
+    QVariantList cities;
+    for (int i = 0; i < WXController::maxPlacesShown; ++i)
+        cities.append(city(QStringLiteral("P%1").arg(i), 10, 10));
+    cities.append(city("Last", 33.5138, 36.2765));
+    storeCities(cities);
+    show();
+    ASSERT_EQ(barButtons().size(), WXController::maxPlacesShown + 1);
+    ASSERT_TRUE(waitUntil([&] { return latitudesAsked().contains("33.513800"); }));
+    EXPECT_FALSE(latitudesAsked().contains("10.000000"));
+    EXPECT_EQ(screen->selectedCityName, "Last");
+    ASSERT_TRUE(waitUntil([&] { return screen->cityLabel->text() == "Last"; }));
+}
+
 class LegacyRenderTest : public LegacyScreenTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LegacyRenderTest, TheAnsweredScreenIsPaintedForTheREADME) {

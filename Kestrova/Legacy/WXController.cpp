@@ -776,6 +776,7 @@ void WXController::changeAlarmTime() {
     cancel->setTitleColor(Qt::white);
     cancel->addTarget(
         ControlEvent::TouchUpInside, [this] { cancelAlarmTime(); }, this);
+    cancel->setEscapeKeyEquivalent(true);
     cancel->show();
     auto* select = new Button(ButtonType::Custom, overlay);
     select->setFrame(QRectF(overlay->bounds().width() - 200, pf.top(), 200, 40));

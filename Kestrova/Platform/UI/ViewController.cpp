@@ -132,6 +132,15 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         });
 }
 
+bool ViewController::escapeKeyPressed() {
+    if (!presenting || !presentation || presentation->isDismissing()) return false;
+    const ModalPresentationStyle style = modalPresentationStyle();
+    if (style == ModalPresentationStyle::FullScreen || style == ModalPresentationStyle::OverFullScreen)
+        return false;
+    dismissViewController(true);
+    return true;
+}
+
 void ViewController::finishDismissal(std::function<void()> completion) {
     if (presenting && presenting->presented == this) presenting->presented = nullptr;
     presenting = nullptr;

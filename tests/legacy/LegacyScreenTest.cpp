@@ -457,8 +457,9 @@ TEST_P(LegacyWidthRenderTest, TheScreenPageAndPickerArePaintedAtEachWidth) {
     EXPECT_TRUE(uitest::renderToPng(window.get(), name + QStringLiteral(".png"), 1));
     press(window.get(), Qt::Key_PageDown);
     uitest::flushLayout(5);
-    EXPECT_DOUBLE_EQ(screen->tableView->contentOffset().y(),
-                     std::min(screen->tableView->bounds().height(), screen->tableView->maximumContentOffset().y()));
+    EXPECT_DOUBLE_EQ(
+        screen->tableView->contentOffset().y(),
+        std::min(screen->tableView->bounds().height(), screen->tableView->maximumContentOffset().y()));
     EXPECT_GT(screen->blurredImageView->alpha(), 0);
     EXPECT_TRUE(uitest::renderToPng(window.get(), name + QStringLiteral("-page2.png"), 1));
     press(window.get(), Qt::Key_Home);

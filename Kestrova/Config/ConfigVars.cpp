@@ -1,6 +1,7 @@
 #include "Config/ConfigVars.h"
 
 #include <QRandomGenerator>
+#include <QUrl>
 #include <atomic>
 
 #include "Config/Logging.h"
@@ -42,8 +43,12 @@ QString weatherKeyPart(const QString& infoKey) {
     const QVariant id = infoValue(infoKey);
     // A missing id is written the way the platform prints a missing object; the service
     // then refuses the request and the fetch chain falls back.
-    const QString idText = id.isValid() ? id.toString() : QStringLiteral("(null)");
-    const QString lang = Bundle::main().localizedString(QStringLiteral("Lang"), QString());
+    // The id and the language go in as query values: every byte but the unreserved ones is
+    // escaped, so a "&", "#", "=" or "+" inside them adds no query item and no fragment.
+    const QString idText =
+        id.isValid() ? QString::fromLatin1(QUrl::toPercentEncoding(id.toString())) : QStringLiteral("(null)");
+    const QString lang = QString::fromLatin1(
+        QUrl::toPercentEncoding(Bundle::main().localizedString(QStringLiteral("Lang"), QString())));
     return QStringLiteral("APPID=") + idText + QStringLiteral("&lang=") + lang;
 }
 

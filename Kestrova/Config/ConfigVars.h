@@ -14,7 +14,8 @@ namespace kestrova {
 class ConfigVars {
 public:
     // The object of the key: text for the identifier and localized-text keys, the
-    // "APPID=<id>&lang=<Lang>" key part for "WeatherID", "WeatherID2", "WeatherID3";
+    // "APPID=<id>&lang=<Lang>" key part for "WeatherID", "WeatherID2", "WeatherID3" (id and
+    // language percent-encoded as query values);
     // an invalid QVariant for an identifier the info dictionary lacks.
     static QVariant varForKey(const QString& key);
     // Stores the value in the standard user defaults and synchronizes them.

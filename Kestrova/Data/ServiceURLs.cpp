@@ -53,7 +53,10 @@ QString languageCode(const QStringList& preferredLanguages) {
     return pieces.isEmpty() ? QStringLiteral("en") : pieces.first();
 }
 
-QString retryKeyPart(const QString& applicationID) { return QStringLiteral("APPID=") + applicationID; }
+QString retryKeyPart(const QString& applicationID) {
+    // A query value: nothing in the key can add items or a fragment to the request.
+    return QStringLiteral("APPID=") + QString::fromLatin1(QUrl::toPercentEncoding(applicationID));
+}
 
 QString requestURLText(const QString& baseURL, const QString& endpoint, double latitude, double longitude,
                        const QString& languageCode, const QString& keyPart) {

@@ -26,13 +26,14 @@ QString coordinateText(double value);
 // first "-" ("en-US" -> "en", "zh-Hans-CN" -> "zh"); "en" without one.
 QString languageCode(const QStringList& preferredLanguages);
 
-// The key part of the retry key: "APPID=" and the id, without a second "lang".
+// The key part of the retry key: "APPID=" and the id as a percent-encoded query value,
+// without a second "lang".
 QString retryKeyPart(const QString& applicationID);
 
 // "<base>/data/2.5/<endpoint>?lat=..&lon=..&units=Metric&lang=<code>&<keyPart>". The base
 // is e.g. "https://api.openweathermap.org" (a trailing "/" is allowed). The language code
 // is percent-encoded so that it cannot add query members; the key part is put as it is
-// (it holds its own "&lang=").
+// (it holds its own "&lang=", its values already percent-encoded).
 QString requestURLText(const QString& baseURL, const QString& endpoint, double latitude, double longitude,
                        const QString& languageCode, const QString& keyPart);
 

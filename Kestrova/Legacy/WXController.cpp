@@ -442,8 +442,12 @@ void WXController::cityClicked(Button* button) {
         return;
     }
     button->setSelected(false);
-    if (tag - 1 >= citiesList.size()) return;
-    const QVariantMap city = citiesList[tag - 1].toMap();
+    showPlace(tag - 1);
+}
+
+void WXController::showPlace(qsizetype index) {
+    if (index < 0 || index >= citiesList.size()) return;
+    const QVariantMap city = citiesList[index].toMap();
     selectedCityName = placeName(city.value(QStringLiteral("name")));
     webManager->setCurrentLocation(CLLocation(savedCityNumber(city.value(QStringLiteral("lat"))).value_or(0),
                                               savedCityNumber(city.value(QStringLiteral("lon"))).value_or(0)));
@@ -531,11 +535,14 @@ void WXController::updateLocationsWithNameLongitudeLatitude(const QString& name,
 void WXController::locationUpdated() { webManager->getWCondition(); }
 
 void WXController::locationNotAvailable() {
-    if (citiesList.isEmpty() || !lastAddedCity) {
+    if (citiesList.isEmpty()) {
         searchInPlaces();
         return;
     }
-    cityClicked(lastAddedCity);
+    // The place added last, also when the bar's cap leaves it without a button (then
+    // lastAddedCity is the last button shown, not the last place).
+    if (lastAddedCity && lastAddedCity->tag() == citiesList.size()) lastAddedCity->setSelected(false);
+    showPlace(citiesList.size() - 1);
 }
 
 QString WXController::degreesText(const std::optional<double>& value) {
@@ -770,6 +777,7 @@ void WXController::changeAlarmTime() {
     cancel->setTitleColor(Qt::white);
     cancel->addTarget(
         ControlEvent::TouchUpInside, [this] { cancelAlarmTime(); }, this);
+    cancel->setEscapeKeyEquivalent(true);
     cancel->show();
     auto* select = new Button(ButtonType::Custom, overlay);
     select->setFrame(QRectF(overlay->bounds().width() - 200, pf.top(), 200, 40));

@@ -103,6 +103,8 @@ public:
     void cityClicked(Button* button);
     void cityClickedDown(Button* button);
     void removeAgain(Button* button);
+    // Shows the saved place at this index of citiesList (nothing when there is none).
+    void showPlace(qsizetype index);
     // Seconds a touch is held on a place before the removal question.
     static constexpr int removalHoldMs = 1500;
 

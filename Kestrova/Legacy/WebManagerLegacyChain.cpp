@@ -30,9 +30,11 @@ QString weatherBase() {
     return base;
 }
 
-// The URL for the console: the application key's value is left out.
+// The URL for the console: the application key's value is left out whole, and so is any
+// fragment (a key is sent percent-encoded, so no part of it can stand outside its item).
 QString consoleText(const QUrl& url) {
     QUrl shown = url;
+    shown.setFragment(QString());
     QUrlQuery query(url);
     QUrlQuery safe;
     for (const auto& item : query.queryItems(QUrl::FullyEncoded)) {

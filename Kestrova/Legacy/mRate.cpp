@@ -1,12 +1,13 @@
 #include "Legacy/mRate.h"
 
 #include <QPointer>
+#include <QUrl>
 
 #include "Config/ConfigVars.h"
 #include "Legacy/Logging.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
-#include "Platform/Services/StoreReview.h"
+#include "Platform/Services/URLOpener.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Window.h"
 
@@ -37,6 +38,23 @@ qint64 mRate::storedCount() {
 qint64 mRate::nextCount(qint64 n) {
     const qint64 next = n + 1;
     return next == 7 || next == 150 ? 0 : next;
+}
+
+std::optional<QUrl> mRate::storeURL(const QVariant& appStoreID) {
+    if (appStoreID.typeId() != QMetaType::QString && appStoreID.typeId() != QMetaType::LongLong &&
+        appStoreID.typeId() != QMetaType::Int)
+        return std::nullopt;
+    const QString id = appStoreID.toString().trimmed();
+    if (id.isEmpty() || id.size() > maxStoreIDLength) return std::nullopt;
+    // The identifier is one piece of the path: whatever it holds, it adds no segment, query
+    // or fragment of its own.
+    QUrl url;
+    url.setScheme(QStringLiteral("itms-apps"));
+    url.setHost(QStringLiteral("itunes.apple.com"));
+    url.setPath(QStringLiteral("/app/id") + QString::fromLatin1(QUrl::toPercentEncoding(id)),
+                QUrl::StrictMode);
+    if (!url.isValid()) return std::nullopt;
+    return url;
 }
 
 bool mRate::showMRate() {
@@ -72,8 +90,12 @@ void mRate::alertViewDidDismissWithButtonIndex(int buttonIndex) {
     switch (buttonIndex) {
         case RateItNow:
             ConfigVars::saveValueForKey(afterChoice, key);
-            // No store application on this platform: the store's own review request.
-            StoreReview::requestReview();
+            if (const std::optional<QUrl> url =
+                    storeURL(ConfigVars::varForKey(QStringLiteral("AppStoreID")))) {
+                URLOpener::openURL(*url);
+            } else {
+                qCDebug(lcLegacy).noquote() << "Rate It Now: no usable store identifier";
+            }
             break;
         case NoBadApp:
             ConfigVars::saveValueForKey(afterChoice, key);

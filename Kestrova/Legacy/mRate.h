@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <optional>
 
 #include "Platform/UI/ViewController.h"
 
@@ -34,6 +37,10 @@ public:
     static qint64 nextCount(qint64 n);
     // The stored counter as a number (absent or not a number: 0).
     static qint64 storedCount();
+    // The store application's page of the application with this identifier
+    // ("itms-apps://itunes.apple.com/app/id<id>"); nothing for an absent, empty or overlong one.
+    static std::optional<QUrl> storeURL(const QVariant& appStoreID);
+    static constexpr qsizetype maxStoreIDLength = 64;
 };
 
 }  // namespace kestrova

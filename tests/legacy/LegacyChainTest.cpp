@@ -3,6 +3,7 @@
 // that the key never reaches the console.
 #include <gtest/gtest.h>
 
+#include "HostileKeys.h"
 #include "Legacy/WXManager.h"
 #include "LegacyTestSupport.h"
 
@@ -245,6 +246,47 @@ TEST_F(LegacyChainTest, AnArabicInterfaceAsksInArabic) {
     EXPECT_EQ(queryOf(services.requestLog().value(0)).queryItemValue("lang"), "Ar");
     ASSERT_TRUE(delegate.current && delegate.current->conditionDescription);
     EXPECT_EQ(*delegate.current->conditionDescription, QString::fromUtf8("سماء صافية"));
+}
+
+TEST_F(LegacyChainTest, TheKeyGoesOutAsOneQueryValueAndTheConsoleLineMasksItWhole) {
+    provider->setCurrentLocation(CLLocation(24.7136, 46.6753));
+    int index = 0;
+    for (const HostileKey& k : hostileKeys()) {
+        SCOPED_TRACE(index++);  // the case, not the key: keys stay out of the output
+        // Both keys of the rotation, so that every step carries this one.
+        setInfo("WeatherID", k.key);
+        setInfo("WeatherID2", k.key);
+        services.clearRequestLog();
+        ConsoleCapture::clear();
+        delegate.calls.clear();
+        provider->getWCondition();
+        ASSERT_TRUE(chainEnded());
+
+        const QStringList log = services.requestLog();
+        ASSERT_EQ(log.size(), 3);
+        const QStringList counts[] = {{}, {"12"}, {"7"}};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(log[i].contains(u'#'));
+            const auto items = decodedQueryItems(log[i]);
+            const QStringList appid = queryValues(items, "APPID");
+            ASSERT_EQ(appid.size(), 1);
+            EXPECT_TRUE(appid.first() == k.key);
+            EXPECT_EQ(queryValues(items, "units"), QStringList({"Metric"}));
+            EXPECT_EQ(queryValues(items, "lang"), QStringList({"En"}));
+            EXPECT_EQ(queryValues(items, "cnt"), counts[i]);
+            EXPECT_EQ(queryValues(items, "lat"), QStringList({"24.713600"}));
+        }
+        int fetchLines = 0;
+        for (const QString& line : ConsoleCapture::lines()) {
+            if (line.contains(QLatin1String("fetch url"))) {
+                ++fetchLines;
+                EXPECT_TRUE(line.contains(QLatin1String("APPID=hidden&lang=En")));
+            }
+            for (const QString& secret : secretTexts(k)) EXPECT_FALSE(line.contains(secret));
+        }
+        EXPECT_EQ(fetchLines, 3);
+    }
 }
 
 // The location follower nothing uses: the first batch and fixes without accuracy are

@@ -3,6 +3,7 @@
 // tables and their texts, and the pictures for the README in English and Arabic.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 
@@ -309,6 +310,96 @@ TEST_F(LegacyScreenTest, OddStoredPlacesAreSkippedAndManyAreCut) {
     EXPECT_EQ(barButtons()[2]->currentTitle(), QString());
 }
 
+TEST_F(LegacyScreenTest, WithoutAPositionThePlaceAddedLastIsShownPastTheBarsCap) {
+    denyLocation();
+    // One place more than the bar has buttons for; the last one lies elsewhere.
+    QVariantList cities;
+    for (int i = 0; i < WXController::maxPlacesShown; ++i)
+        cities.append(city(QStringLiteral("P%1").arg(i), 10, 10));
+    cities.append(city("Last", 33.5138, 36.2765));
+    storeCities(cities);
+    show();
+    ASSERT_EQ(barButtons().size(), WXController::maxPlacesShown + 1);
+    ASSERT_TRUE(waitUntil([&] { return latitudesAsked().contains("33.513800"); }));
+    EXPECT_FALSE(latitudesAsked().contains("10.000000"));
+    EXPECT_EQ(screen->selectedCityName, "Last");
+    ASSERT_TRUE(waitUntil([&] { return screen->cityLabel->text() == "Last"; }));
+}
+
+// The key where the keyboard sends it: the focused view (up through its superviews), or the
+// window when no view of it has the focus.
+void press(Window* window, Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : static_cast<QWidget*>(window), key);
+}
+
+TEST_F(LegacyScreenTest, EscOnTheTimePickerIsItsCancel) {
+    denyLocation();
+    UserDefaults::standard().setObject(7, "timeAlarmH");
+    UserDefaults::standard().setObject(45, "timeAlarmM");
+    UserDefaults::standard().setObject(0, "timeAlarmAM");
+    show();
+    ASSERT_TRUE(waitUntil([&] { return screen->presentedViewController() != nullptr; }));
+    // The search the screen opened without a place is a full screen without Cancel: Esc
+    // leaves it; it is closed here as a chosen place closes it.
+    QPointer<ViewController> search = screen->presentedViewController();
+    press(window.get(), Qt::Key_Escape);
+    drainMainQueue();
+    EXPECT_EQ(screen->presentedViewController(), search.data());
+    search->dismissViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return !screen->presentedViewController(); }));
+
+    enum class Way { Cancel, Escape };
+    for (Way way : {Way::Cancel, Way::Escape}) {
+        SCOPED_TRACE(int(way));
+        screen->changeAlarmTime();
+        QPointer<View> overlay = screen->timeV;
+        ASSERT_TRUE(overlay && overlay->isVisible());
+        screen->didSelectRow(screen->timePicker, 11, 0);
+        screen->didSelectRow(screen->timePicker, 1, 2);
+        ASSERT_EQ(screen->dateLabel->text(), "12:45 PM");
+        if (way == Way::Cancel) {
+            for (Button* b : overlay->findChildren<Button*>())
+                if (b->currentTitle() == "Cancel") b->sendActions(ControlEvent::TouchUpInside);
+        } else {
+            press(window.get(), Qt::Key_Escape);
+        }
+        EXPECT_TRUE(!overlay || !overlay->parentWidget());
+        EXPECT_EQ(screen->dateLabel->text(), "07:45 AM");
+        EXPECT_EQ(std::make_tuple(screen->alarmH, screen->alarmM, screen->alarmAM),
+                  std::make_tuple(7, 45, 0));
+        EXPECT_EQ(UserDefaults::standard().integer("timeAlarmH"), 7);
+        EXPECT_EQ(UserDefaults::standard().integer("timeAlarmAM"), 0);
+    }
+}
+
+TEST_F(LegacyScreenTest, PageDownTurnsThePagedTableAndEscLeavesTheRemovalQuestion) {
+    deliverFix(24.7136, 46.6753);
+    show();
+    ASSERT_TRUE(answered());
+    uitest::flushLayout();
+    TableView* table = screen->tableView;
+    ASSERT_GT(table->maximumContentOffset().y(), 0);
+    press(window.get(), Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(),
+                     std::min(table->bounds().height(), table->maximumContentOffset().y()));
+    EXPECT_GT(screen->blurredImageView->alpha(), 0);
+    press(window.get(), Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+    EXPECT_DOUBLE_EQ(screen->blurredImageView->alpha(), 0);
+
+    // The removal question has no Cancel: it waits for "Yes" or "No".
+    screen->updateLocationsWithNameLongitudeLatitude("Cairo", 31.2357, 30.0444);
+    barButtons()[1]->sendActions(ControlEvent::TouchDown);
+    ASSERT_TRUE(waitUntil([&] { return alert() != nullptr; }));
+    press(window.get(), Qt::Key_Escape);
+    drainMainQueue();
+    ASSERT_TRUE(alert());
+    alert()->performAction(alert()->actions()[1]);  // No
+    ASSERT_TRUE(waitUntil([&] { return alert() == nullptr; }));
+    EXPECT_EQ(screen->citiesList.size(), 1);
+}
+
 class LegacyRenderTest : public LegacyScreenTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LegacyRenderTest, TheAnsweredScreenIsPaintedForTheREADME) {
@@ -340,6 +431,47 @@ TEST_P(LegacyRenderTest, TheAnsweredScreenIsPaintedForTheREADME) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LegacyRenderTest, ::testing::Values("en", "ar"));
+
+// The answered screen, its second page reached with Page Down, and the time picker, in both
+// languages in a phone-wide and a wide window.
+class LegacyWidthRenderTest : public LegacyScreenTest,
+                              public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+
+TEST_P(LegacyWidthRenderTest, TheScreenPageAndPickerArePaintedAtEachWidth) {
+    const QString language = QString::fromLatin1(std::get<0>(GetParam()));
+    const int width = std::get<1>(GetParam());
+    setLanguage(language);
+    storeCities(
+        {city(language == "ar" ? QString::fromUtf8("مكة") : QStringLiteral("Makkah"), 21.3891, 39.8579)});
+    deliverFix(24.7136, 46.6753);
+    screen = new WXController;
+    window = uitest::showInWindow(screen, QSize(width, Window::defaultHeight));
+    ASSERT_TRUE(answered());
+    ASSERT_TRUE(waitUntil([&] { return !screen->blurredImageView->image().isNull(); }));
+    uitest::flushLayout(5);
+    EXPECT_EQ(screen->tableView->frame().width(), width);
+
+    QTemporaryDir out;
+    const QString dir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
+    const QString name = QStringLiteral("%1/legacy-%2-%3").arg(dir, language).arg(width);
+    EXPECT_TRUE(uitest::renderToPng(window.get(), name + QStringLiteral(".png"), 1));
+    press(window.get(), Qt::Key_PageDown);
+    uitest::flushLayout(5);
+    EXPECT_DOUBLE_EQ(
+        screen->tableView->contentOffset().y(),
+        std::min(screen->tableView->bounds().height(), screen->tableView->maximumContentOffset().y()));
+    EXPECT_GT(screen->blurredImageView->alpha(), 0);
+    EXPECT_TRUE(uitest::renderToPng(window.get(), name + QStringLiteral("-page2.png"), 1));
+    press(window.get(), Qt::Key_Home);
+    screen->changeAlarmTime();
+    uitest::flushLayout(5);
+    EXPECT_TRUE(uitest::renderToPng(window.get(), name + QStringLiteral("-picker.png"), 1));
+    press(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(!screen->timeV || !screen->timeV->parentWidget());
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndWidths, LegacyWidthRenderTest,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::Values(390, 900)));
 
 }  // namespace
 }  // namespace kestrova::testing

@@ -7,6 +7,7 @@
 #include "Legacy/mRate.h"
 #include "LegacyTestSupport.h"
 #include "Platform/Services/StoreReview.h"
+#include "Platform/Services/URLOpener.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Window.h"
 #include "RenderToPng.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         LegacyTest::SetUp();
         StoreReview::resetForTesting();
+        URLOpener::resetForTesting();
         UserDefaults::standard().removeObject("rated1");
     }
     static QString stored() { return UserDefaults::standard().string("rated1").value_or("(none)"); }
@@ -73,7 +75,9 @@ TEST_F(RatingPromptTest, ThePromptOffersItsThreeChoicesOverTheWindow) {
     EXPECT_EQ(titles, QStringList({"Rate It Now", "No, it's bad app", "Remind Me Later"}));
     alert->performAction(alert->actions()[0]);
     ASSERT_TRUE(waitUntil([&] { return stored() == "90"; }));
-    EXPECT_EQ(StoreReview::requestCount(), 1);
+    // "Rate It Now" opens the application's store page, not the review request.
+    EXPECT_EQ(URLOpener::openedURLs(), QList<QUrl>({QUrl("itms-apps://itunes.apple.com/app/id1234567890")}));
+    EXPECT_EQ(StoreReview::requestCount(), 0);
     ASSERT_TRUE(waitUntil([&] { return host.presentedViewController() == nullptr; }));
     window->takeRootViewController();
 }
@@ -85,6 +89,7 @@ TEST_F(RatingPromptTest, TheChoicesPushTheNextQuestionOut) {
     mRate::shared().alertViewDidDismissWithButtonIndex(mRate::NoBadApp);
     EXPECT_EQ(stored(), "90");
     EXPECT_EQ(StoreReview::requestCount(), 0);
+    EXPECT_TRUE(URLOpener::openedURLs().isEmpty());
     // From 90 the count runs to 149, wraps to 0 and asks again at 4: the 65th load.
     int loads = 0;
     bool asked = false;
@@ -93,6 +98,49 @@ TEST_F(RatingPromptTest, TheChoicesPushTheNextQuestionOut) {
         ++loads;
     }
     EXPECT_EQ(loads, 65);
+}
+
+TEST_F(RatingPromptTest, TheStoreLinkKeepsAnyIdentifierInsideItsPath) {
+    struct Case {
+        QVariant id;
+        QString encodedPath;  // empty: nothing is opened
+    } cases[] = {
+        {QString("1234567890"), "/app/id1234567890"},
+        {QVariant(qint64(987654321)), "/app/id987654321"},
+        {QString(" 42 "), "/app/id42"},
+        {QString("12/../34"), "/app/id12%2F..%2F34"},
+        {QString("12?x=1#top"), "/app/id12%3Fx%3D1%23top"},
+        {QString("1 2&3+4%5"), "/app/id1%202%263%2B4%255"},
+        {QString::fromUtf8("١٢٣"), "/app/id%D9%A1%D9%A2%D9%A3"},
+        {QString(), ""},
+        {QVariant(), ""},
+        {QVariant(QVariantList{1}), ""},
+        {QString(mRate::maxStoreIDLength + 1, QLatin1Char('7')), ""},
+    };
+    for (const Case& c : cases) {
+        URLOpener::resetForTesting();
+        setInfo("AppStoreID", c.id);
+        store(QString("5"));
+        mRate::shared().alertViewDidDismissWithButtonIndex(mRate::RateItNow);
+        const QString label = c.id.toString();
+        EXPECT_EQ(stored(), "90") << label.toStdString();
+        EXPECT_EQ(StoreReview::requestCount(), 0);
+        if (c.encodedPath.isEmpty()) {
+            EXPECT_TRUE(URLOpener::openedURLs().isEmpty()) << label.toStdString();
+            continue;
+        }
+        ASSERT_EQ(URLOpener::openedURLs().size(), 1) << label.toStdString();
+        const QUrl url = URLOpener::openedURLs().first();
+        EXPECT_EQ(url.scheme(), "itms-apps");
+        EXPECT_EQ(url.host(), "itunes.apple.com");
+        EXPECT_EQ(url.path(QUrl::FullyEncoded), c.encodedPath) << label.toStdString();
+        EXPECT_FALSE(url.hasQuery()) << label.toStdString();
+        EXPECT_FALSE(url.hasFragment()) << label.toStdString();
+        EXPECT_EQ(url.path(QUrl::FullyDecoded), "/app/id" + label.trimmed());
+        // The identifier is configuration: no console line carries it.
+        for (const QString& line : ConsoleCapture::lines())
+            EXPECT_FALSE(line.contains(label.trimmed())) << line.toStdString();
+    }
 }
 
 TEST(LeftoverClasses, TheSampleCollectionShowsThreePlaces) {

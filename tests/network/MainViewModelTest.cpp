@@ -1,6 +1,7 @@
 #include <QPointer>
 
 #include "Data/MainViewModel.h"
+#include "HostileKeys.h"
 #include "NetworkFixture.h"
 #include "Platform/Foundation/Dispatch.h"
 
@@ -310,6 +311,40 @@ TEST_F(MainViewModelTest, MissingRetryKeyStillEndsTheRefresh) {
     // The sample service takes any key, an empty one too; what matters is one completion.
     EXPECT_TRUE(out->success);
     EXPECT_TRUE(weatherRequests()[1].endsWith("&APPID="));
+}
+
+TEST_F(MainViewModelTest, EveryKeyGoesOutAsOneQueryValueWhateverItHolds) {
+    int index = 0;
+    for (const HostileKey& k : hostileKeys()) {
+        SCOPED_TRACE(index++);  // the case, not the key: keys stay out of the output
+        const QString retry = QStringLiteral("r-") + k.key;
+        setInfo("WeatherID", k.key);
+        setInfo("WeatherID2", k.key);
+        setInfo("WeatherRetryKey", retry);
+        // The service refuses the first key only when it reads it whole.
+        server.setRefusedKey(k.key);
+        server.clearRequestLog();
+        ConsoleCapture::clear();
+        const auto out = refresh();
+        EXPECT_TRUE(out->success);
+
+        const QStringList weather = weatherRequests();
+        ASSERT_EQ(weather.size(), 4);  // refused "weather", then the chain with the retry key
+        for (int i = 0; i < weather.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(weather[i].contains(u'#'));
+            const auto items = decodedQueryItems(weather[i]);
+            const QStringList appid = queryValues(items, "APPID");
+            ASSERT_EQ(appid.size(), 1);
+            EXPECT_TRUE(appid.first() == (i == 0 ? k.key : retry));
+            EXPECT_EQ(queryValues(items, "units"), QStringList({"Metric"}));
+            // The device's language, and with the first key the interface's one behind it.
+            EXPECT_EQ(queryValues(items, "lang"), i == 0 ? QStringList({"en", "En"}) : QStringList({"en"}));
+            EXPECT_EQ(queryValues(items, "lat"), QStringList({"24.7136"}));
+        }
+        for (const QString& line : ConsoleCapture::lines())
+            for (const QString& secret : secretTexts(k)) EXPECT_FALSE(line.contains(secret));
+    }
 }
 
 }  // namespace

@@ -127,6 +127,18 @@ void AlertController::tapOutside() {
     }
 }
 
+bool AlertController::escapeKeyPressed() {
+    if (acted) return true;  // already on its way out
+    for (AlertAction* a : actions())
+        if (a->style() == AlertActionStyle::Cancel) {
+            performAction(a);
+            return true;
+        }
+    if (style != AlertControllerStyle::ActionSheet) return false;
+    tapOutside();
+    return true;
+}
+
 void AlertController::loadView() {
     auto* root = new AlertRoot();
     root->outside = [this] { tapOutside(); };

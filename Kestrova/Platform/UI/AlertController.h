@@ -83,6 +83,9 @@ public:
 
     void loadView() override;
     void viewWillLayoutSubviews() override;
+    // Esc is a tap on the Cancel action; an action sheet without one goes as after a tap
+    // outside it; an alert without one waits for a choice.
+    bool escapeKeyPressed() override;
 
 private:
     void rebuild();

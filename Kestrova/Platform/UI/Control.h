@@ -37,6 +37,10 @@ public:
     bool isHighlighted() const { return highlighted; }
     void setHighlighted(bool highlighted);
     unsigned state() const;
+    // A Cancel that Esc presses: the window sends its touch-up-inside actions when Esc comes
+    // while the control shows on the screen on top (an overlay's Cancel, a picker's).
+    bool isEscapeKeyEquivalent() const { return escapeKey; }
+    void setEscapeKeyEquivalent(bool on) { escapeKey = on; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -56,6 +60,7 @@ private:
     bool enabled = true;
     bool selected = false;
     bool highlighted = false;
+    bool escapeKey = false;
 };
 
 }  // namespace kestrova

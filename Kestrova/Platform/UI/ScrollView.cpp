@@ -1,5 +1,6 @@
 #include "Platform/UI/ScrollView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -173,6 +174,60 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
     }
     applyOffset(wanted);
     event->accept();
+}
+
+qreal ScrollView::keyPageStep() const {
+    return std::max(keyLineStep, height() - inset.top() - inset.bottom() - extraTopInset());
+}
+
+bool ScrollView::scrollForKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool shift = modifiers & Qt::ShiftModifier;
+    // Ctrl/Alt/Meta with a key belong to shortcuts, not to scrolling (Ctrl+Home aside).
+    const Qt::KeyboardModifiers others =
+        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (others && key != Qt::Key_Home && key != Qt::Key_End) return false;
+    if (!scrollsVerticallyNow()) return false;
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    // From where a running animation is going, so quick presses add up.
+    const QPointF from = animation.state() == QAbstractAnimation::Running ? animTarget : offset;
+    qreal y = from.y();
+    switch (key) {
+        case Qt::Key_Up:
+            y -= keyLineStep;
+            break;
+        case Qt::Key_Down:
+            y += keyLineStep;
+            break;
+        case Qt::Key_PageUp:
+            y -= keyPageStep();
+            break;
+        case Qt::Key_PageDown:
+            y += keyPageStep();
+            break;
+        case Qt::Key_Space:
+            y += shift ? -keyPageStep() : keyPageStep();
+            break;
+        case Qt::Key_Home:
+            y = lo.y();
+            break;
+        case Qt::Key_End:
+            y = hi.y();
+            break;
+        default:
+            return false;
+    }
+    const QPointF target(std::clamp(from.x(), lo.x(), hi.x()), std::clamp(y, lo.y(), hi.y()));
+    animation.stop();
+    applyOffset(target);
+    return true;
+}
+
+void ScrollView::keyPressEvent(QKeyEvent* event) {
+    if (scrollForKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    View::keyPressEvent(event);
 }
 
 void ScrollView::mousePressEvent(QMouseEvent* event) {

@@ -61,9 +61,20 @@ public:
     // Offset that setContentOffset(animated) is moving to (the current one when idle).
     QPointF targetContentOffset() const { return animTarget; }
 
+    // The keys of a desktop scroll view: Up/Down a line, PageUp/PageDown and Space/Shift+Space
+    // a page, Home/End the top/bottom. True when the key is one of them and this view scrolls
+    // vertically (at an edge the key is still taken); other keys are left to the enclosing view.
+    bool scrollForKey(int key, Qt::KeyboardModifiers modifiers);
+    // Whether it scrolls up and down now (scrolling on, content taller than the view).
+    bool scrollsVerticallyNow() const { return scrollEnabled && scrollsVertically(); }
+
     // Seconds of an animated scroll; a wheel burst ends after this much quiet.
     static constexpr double scrollAnimationDuration = 0.3;
     static constexpr int wheelQuietMs = 180;
+    // Points an arrow key moves.
+    static constexpr qreal keyLineStep = 40;
+    // Points a page key moves: the visible height.
+    qreal keyPageStep() const;
 
 protected:
     // Hooks for tables and collections.
@@ -74,6 +85,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

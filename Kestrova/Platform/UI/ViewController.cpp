@@ -148,6 +148,15 @@ void ViewController::presentWaiting() {
             presentViewController(next.controller, next.animated, std::move(next.completion));
 }
 
+bool ViewController::escapeKeyPressed() {
+    if (!presenting || !presentation || presentation->isDismissing()) return false;
+    const ModalPresentationStyle style = modalPresentationStyle();
+    if (style == ModalPresentationStyle::FullScreen || style == ModalPresentationStyle::OverFullScreen)
+        return false;
+    dismissViewController(true);
+    return true;
+}
+
 void ViewController::finishDismissal(std::function<void()> completion) {
     if (presenting && presenting->presented == this) presenting->presented = nullptr;
     presenting = nullptr;

@@ -80,6 +80,11 @@ public:
     // controller itself. The completion always runs once, also when nothing was presented.
     void dismissViewController(bool animated, std::function<void()> completion = {});
 
+    // Esc on this screen, the one on top: a presented sheet goes away as a swipe-down takes
+    // it (animated), a screen over the whole window stays. True when the key was used.
+    // Screens with a Cancel of their own answer it as a tap on that Cancel.
+    virtual bool escapeKeyPressed();
+
     ViewController* presentedViewController() const { return presented; }
     ViewController* presentingViewController() const { return presenting; }
     PresentationController* presentationController() const;

@@ -1,9 +1,12 @@
 #include "Platform/UI/Window.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Control.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 
 namespace kestrova {
@@ -114,6 +117,53 @@ ViewController* Window::topViewController() const {
 
 void Window::layoutSubviews() {
     if (root && root->isViewLoaded()) root->view()->setFrame(bounds());
+}
+
+bool Window::handleEscapeKey() {
+    ViewController* top = topViewController();
+    if (!top || !top->isViewLoaded()) return false;
+    // An overlay's Cancel lies over the screen it was added to: it goes first, the latest one
+    // when there are several.
+    const QList<Control*> controls = top->view()->findChildren<Control*>();
+    for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
+        Control* c = *it;
+        if (c->isEscapeKeyEquivalent() && c->isEnabled() && c->isVisibleTo(this)) {
+            c->sendActions(ControlEvent::TouchUpInside);
+            return true;
+        }
+    }
+    return top->escapeKeyPressed();
+}
+
+ScrollView* Window::keyScrollTarget() const {
+    ViewController* top = topViewController();
+    if (!top || !top->isViewLoaded()) return nullptr;
+    ScrollView* best = nullptr;
+    qreal bestArea = 0;
+    for (ScrollView* s : top->view()->findChildren<ScrollView*>()) {
+        if (!s->isVisibleTo(this) || !s->scrollsVerticallyNow()) continue;
+        const qreal area = qreal(s->width()) * s->height();
+        if (area > bestArea) {
+            best = s;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (handleEscapeKey()) {
+            event->accept();
+            return;
+        }
+    } else if (ScrollView* s = keyScrollTarget()) {
+        if (s->scrollForKey(event->key(), event->modifiers())) {
+            event->accept();
+            return;
+        }
+    }
+    View::keyPressEvent(event);
 }
 
 void Window::changeEvent(QEvent* event) {

@@ -7,6 +7,7 @@
 
 namespace kestrova {
 
+class ScrollView;
 class ViewController;
 
 // The application's top-level window: phone-sized (390 x 844), resizable, showing the
@@ -41,8 +42,17 @@ public:
 
     void layoutSubviews() override;
 
+    // Esc: a Cancel control shown on the screen on top (an overlay's), else that screen's
+    // own answer. True when the key was used.
+    bool handleEscapeKey();
+    // The scroll view that takes the scroll keys no focused view took: the largest one that
+    // scrolls up and down on the screen on top.
+    ScrollView* keyScrollTarget() const;
+
 protected:
     void changeEvent(QEvent* event) override;
+    // Keys that reach the window unused by the focused view and its superviews.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void installRootView();

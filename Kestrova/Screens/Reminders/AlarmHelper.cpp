@@ -133,6 +133,7 @@ void AlarmHelper::showPicker(ViewController* controller) {
     cancel->setTitle(configuredText("Cancel"), ControlStateNormal);
     cancel->addTarget(
         ControlEvent::TouchUpInside, [this] { cancelAlarmTime(); }, this);
+    cancel->setEscapeKeyEquivalent(true);
     auto* select = new Button(ButtonType::Custom, timeV);
     select->setFrame(QRectF(timeV->frame().width() - 200, cancel->frame().top(), 200, 40));
     select->setTitle(configuredText("Select"), ControlStateNormal);

@@ -1,6 +1,9 @@
 // One body read as every service answer, mapped into the models as a refresh does, on into
 // the forecast table's rows and into the cells that show them (configured, laid out and
-// painted at the phone width). Nothing may crash, hang or trip a sanitizer, whatever the body.
+// painted at the phone width). Nothing may crash, hang or trip a sanitizer, whatever the body,
+// and no row holds more days or hours than the service can give.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -48,10 +51,8 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
     WeatherModel model;
     model.current = CurrentWeather(json);
     const qint64 offset = model.current->timeZoneOffset;
-    for (const JSON& item : json["list"].arrayValue().value_or(QList<JSON>())) {
-        model.hourly.append(HourlyWeather(std::optional<JSON>(item), offset));
-        model.daily.append(DailyWeather(std::optional<JSON>(item), offset));
-    }
+    model.hourly = HourlyWeather::listOf(json, offset);
+    model.daily = DailyWeather::listOf(json, offset);
     if (!model.daily.isEmpty()) {
         model.current->tempMax = model.daily.first().tempMax;
         model.current->tempMin = model.daily.first().tempMin;
@@ -60,6 +61,7 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
     model.timeZone = PlaceTimeZone::resolve(model.prayerTimes->timeZone, json["timezone"].int64Value());
     const PollutionModel pollution(json);
 
+    QString failure;
     for (bool prayerFirst : {false, true}) {
         MainViewControllerPresentation presentation;
         presentation.now = [] { return Date{1797400000}; };
@@ -73,6 +75,8 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
                 cells.header->updateView();
                 show(cells.header.get(), 300);
             } else if (const auto* strip = row.as<TimeTableCellPresentation>()) {
+                if (strip->sections && strip->sections->size() > 24)
+                    failure = QStringLiteral("a strip of more than 24 items");
                 cells.strip->setPresentation(*strip);
                 show(cells.strip.get(), 160);
             } else if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
@@ -80,6 +84,8 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
                 cells.sunWind->updateView();
                 show(cells.sunWind.get(), 220);
             } else if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
+                if (ranges->days.size() > DailyWeather::maxDays)
+                    failure = QStringLiteral("a ranges card of more days than the service gives");
                 cells.ranges->configure(ranges->days);
                 show(cells.ranges.get(), 400);
             } else if (const auto* day = row.as<TimeCollectionCellPresentation>()) {
@@ -93,7 +99,12 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
             }
         }
     }
-    return {};
+    // What the event loop does before the next answer: the views the cells let go of (the
+    // header's old animation, the card's old rows) are deleted. Left waiting, they piled up
+    // with every input, and the fuzzer's leak check scanned the growing heap after each one.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return failure;
 }
 
 }  // namespace kestrova::fuzz

@@ -16,13 +16,15 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_WERROR=ON \
     -DKESTROVA_SANITIZE=ON -DKESTROVA_FUZZ=ON -DKESTROVA_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build "$build" -j"$jobs" --target fuzz_property_list fuzz_reminder_store fuzz_weather_answers
+cmake --build "$build" -j"$jobs" --target fuzz_property_list fuzz_reminder_store fuzz_weather_answers \
+  fuzz_weather_rows
 
 # Where the fixtures of each target's kind live.
 declare -A seeds=(
   [property_list]=tests/fixtures/plist
   [reminder_store]=
   [weather_answers]=tests/fixtures/models
+  [weather_rows]=tests/fixtures/models
 )
 # The longest input of each target: the answers one holds tens of thousands of tiny list
 # items (10 000 days of 26 bytes), as an answer under the size limit can.
@@ -30,13 +32,14 @@ declare -A max_len=(
   [property_list]=65536
   [reminder_store]=65536
   [weather_answers]=262144
+  [weather_rows]=262144
 )
 # A small quarantine keeps the resident size flat; freed memory still waits there before reuse.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=32}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan-qt.supp:print_suppressions=0}
 failed=0
-for target in property_list reminder_store weather_answers; do
+for target in property_list reminder_store weather_answers weather_rows; do
   corpus=$build/fuzz-corpus/$target
   crashes=$build/fuzz-crashes/$target
   mkdir -p "$corpus" "$crashes"

@@ -42,12 +42,8 @@ void show(QWidget* cell, int height) {
     cell->render(&painter);
 }
 
-}  // namespace
-
-QString checkWeatherAnswers(const QByteArray& bytes) {
-    static Cells& cells = *new Cells;
-    const JSON json = JSON::parse(bytes);
-
+// The body as every answer, mapped into the model as the refresh maps its answers.
+WeatherModel mapAnswers(const JSON& json) {
     WeatherModel model;
     model.current = CurrentWeather(json);
     const qint64 offset = model.current->timeZoneOffset;
@@ -59,14 +55,51 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
     }
     model.prayerTimes = PrayerTimesModel(std::optional<JSON>(json["data"]));
     model.timeZone = PlaceTimeZone::resolve(model.prayerTimes->timeZone, json["timezone"].int64Value());
-    const PollutionModel pollution(json);
+    return model;
+}
 
-    QString failure;
+// The forecast rows of one order, and what is wrong with them: no row may hold more days or
+// hours than the service gives.
+QString buildRows(MainViewControllerPresentation& presentation, const WeatherModel& model,
+                  const PollutionModel& pollution, bool prayerFirst) {
+    presentation.now = [] { return Date{1797400000}; };
+    presentation.update(model, {}, prayerFirst);
+    presentation.updatePollution(pollution);
+    for (const PresentationRow& row : presentation.rows) {
+        if (const auto* strip = row.as<TimeTableCellPresentation>()) {
+            if (strip->sections && strip->sections->size() > 24) return QStringLiteral("a strip of more than 24 items");
+        } else if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
+            if (ranges->days.size() > DailyWeather::maxDays)
+                return QStringLiteral("a ranges card of more days than the service gives");
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+QString checkWeatherRows(const QByteArray& bytes) {
+    const JSON json = JSON::parse(bytes);
+    const WeatherModel model = mapAnswers(json);
+    const PollutionModel pollution(json);
     for (bool prayerFirst : {false, true}) {
         MainViewControllerPresentation presentation;
-        presentation.now = [] { return Date{1797400000}; };
-        presentation.update(model, {}, prayerFirst);
-        presentation.updatePollution(pollution);
+        if (QString failure = buildRows(presentation, model, pollution, prayerFirst); !failure.isEmpty())
+            return failure;
+    }
+    return {};
+}
+
+QString checkWeatherAnswers(const QByteArray& bytes) {
+    static Cells& cells = *new Cells;
+    const JSON json = JSON::parse(bytes);
+    const WeatherModel model = mapAnswers(json);
+    const PollutionModel pollution(json);
+
+    for (bool prayerFirst : {false, true}) {
+        MainViewControllerPresentation presentation;
+        if (QString failure = buildRows(presentation, model, pollution, prayerFirst); !failure.isEmpty())
+            return failure;
         // Both orders make their rows; the cells show the rows of one (they are the same rows).
         if (prayerFirst) continue;
         for (const PresentationRow& row : presentation.rows) {
@@ -75,8 +108,6 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
                 cells.header->updateView();
                 show(cells.header.get(), 300);
             } else if (const auto* strip = row.as<TimeTableCellPresentation>()) {
-                if (strip->sections && strip->sections->size() > 24)
-                    failure = QStringLiteral("a strip of more than 24 items");
                 cells.strip->setPresentation(*strip);
                 show(cells.strip.get(), 160);
             } else if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
@@ -84,8 +115,6 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
                 cells.sunWind->updateView();
                 show(cells.sunWind.get(), 220);
             } else if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
-                if (ranges->days.size() > DailyWeather::maxDays)
-                    failure = QStringLiteral("a ranges card of more days than the service gives");
                 cells.ranges->configure(ranges->days);
                 show(cells.ranges.get(), 400);
             } else if (const auto* day = row.as<TimeCollectionCellPresentation>()) {
@@ -104,7 +133,7 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
     // with every input, and the fuzzer's leak check scanned the growing heap after each one.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return failure;
+    return {};
 }
 
 }  // namespace kestrova::fuzz

@@ -24,12 +24,15 @@ Anchors fixedSize(std::optional<qreal> width, std::optional<qreal> height) {
     return a;
 }
 
-// The day icons as templates, each read once.
+// The day icons as templates, each read once. The names come from the answers: a few dozen
+// real ones, so a cache past that holds made-up names and starts again.
 Image dayIcon(const QString& name) {
     static QHash<QString, Image> icons;
     auto it = icons.constFind(name);
-    if (it == icons.constEnd())
+    if (it == icons.constEnd()) {
+        if (icons.size() >= 256) icons.clear();
         it = icons.insert(name, Image::named(name).withRenderingMode(Image::RenderingMode::AlwaysTemplate));
+    }
     return *it;
 }
 

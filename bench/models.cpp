@@ -16,13 +16,19 @@ QByteArray fixture(const char* name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// As the refresh does it.
 WeatherModel mapForecasts(const JSON& forecast, const JSON& daily, qint64 offset) {
     WeatherModel model;
-    for (const JSON& item : forecast["list"].arrayValue().value_or(QList<JSON>()))
-        model.hourly.append(HourlyWeather(item, offset));
-    for (const JSON& item : daily["list"].arrayValue().value_or(QList<JSON>()))
-        model.daily.append(DailyWeather(item, offset));
+    model.hourly = HourlyWeather::listOf(forecast, offset);
+    model.daily = DailyWeather::listOf(daily, offset);
     return model;
+}
+
+// A daily answer of 50 000 days of a few bytes each (1.5 MB, under the answer limit).
+QByteArray manyCompactDays() {
+    QByteArray body = R"({"cod":"200","cnt":50000,"list":[)";
+    for (int i = 0; i < 50000; ++i) body += (i ? "," : "") + QByteArray(R"({"temp":{"min":1,"max":9}})");
+    return body + "]}";
 }
 
 void BM_MapForecastsFromBodies(benchmark::State& state) {
@@ -53,6 +59,29 @@ void BM_MapForecastsFromJSON(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapForecastsFromJSON)->Unit(benchmark::kMicrosecond);
+
+// The answer read and mapped: reading the body is the whole cost; the model keeps 16 days.
+void BM_MapManyCompactDaysFromBody(benchmark::State& state) {
+    const QByteArray forecastBody = fixture("forecast_jakarta.json");
+    const QByteArray dailyBody = manyCompactDays();
+    for (auto _ : state) {
+        WeatherModel model = mapForecasts(JSON::parse(forecastBody), JSON::parse(dailyBody), 25200);
+        if (model.daily.size() != 16) state.SkipWithError("unexpected model");
+        benchmark::DoNotOptimize(model);
+    }
+}
+BENCHMARK(BM_MapManyCompactDaysFromBody)->Unit(benchmark::kMillisecond);
+
+void BM_MapManyCompactDaysFromJSON(benchmark::State& state) {
+    const JSON forecast = JSON::parse(fixture("forecast_jakarta.json"));
+    const JSON daily = JSON::parse(manyCompactDays());
+    for (auto _ : state) {
+        WeatherModel model = mapForecasts(forecast, daily, 25200);
+        if (model.daily.size() != 16) state.SkipWithError("unexpected model");
+        benchmark::DoNotOptimize(model);
+    }
+}
+BENCHMARK(BM_MapManyCompactDaysFromJSON)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

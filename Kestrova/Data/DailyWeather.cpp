@@ -26,4 +26,11 @@ DailyWeather::DailyWeather(const std::optional<JSON>& json, qint64 offset) {
     weather = WeatherDetails::firstOf(day);
 }
 
+QList<DailyWeather> DailyWeather::listOf(const JSON& answer, qint64 offset) {
+    QList<DailyWeather> days;
+    for (const JSON& item : answer["list"].arrayValue(maxDays).value_or(QList<JSON>()))
+        days.append(DailyWeather(std::optional<JSON>(item), offset));
+    return days;
+}
+
 }  // namespace kestrova

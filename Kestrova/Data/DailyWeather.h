@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -43,6 +44,13 @@ struct DailyWeather {
     DailyWeather() = default;
     // One "list" element and the place's offset in seconds; an absent value gives the blank day.
     DailyWeather(const std::optional<JSON>& json, qint64 offset);
+
+    // The service forecasts at most 16 days; an answer with more is cut to its first 16, so
+    // that no reader of the daily list (ranges card, reminders, day sheet) meets more.
+    static constexpr qsizetype maxDays = 16;
+    // The days of a "forecast/daily" answer's "list" in the service's order, at most maxDays
+    // (no list: none).
+    static QList<DailyWeather> listOf(const JSON& answer, qint64 offset);
 
     friend bool operator==(const DailyWeather&, const DailyWeather&) = default;
 };

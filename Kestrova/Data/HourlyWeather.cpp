@@ -9,4 +9,11 @@ HourlyWeather::HourlyWeather(const std::optional<JSON>& json, qint64 offset) {
     weather = WeatherDetails::firstOf(*json);
 }
 
+QList<HourlyWeather> HourlyWeather::listOf(const JSON& answer, qint64 offset) {
+    QList<HourlyWeather> steps;
+    for (const JSON& item : answer["list"].arrayValue(maxSteps).value_or(QList<JSON>()))
+        steps.append(HourlyWeather(std::optional<JSON>(item), offset));
+    return steps;
+}
+
 }  // namespace kestrova

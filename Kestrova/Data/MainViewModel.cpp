@@ -81,8 +81,7 @@ void MainViewModel::runChain(
                         return;
                     }
                     const qint64 offset = model->current ? model->current->timeZoneOffset : 0;
-                    for (const JSON& item : (*json)["list"].arrayValue().value_or(QList<JSON>()))
-                        model->hourly.append(HourlyWeather(std::optional<JSON>(item), offset));
+                    model->hourly = HourlyWeather::listOf(*json, offset);
                     if (model->hourly.isEmpty()) {
                         done(false, std::nullopt, *model);
                         return;
@@ -96,8 +95,7 @@ void MainViewModel::runChain(
                                 done(false, std::move(error), std::nullopt);
                                 return;
                             }
-                            for (const JSON& item : (*json)["list"].arrayValue().value_or(QList<JSON>()))
-                                model->daily.append(DailyWeather(std::optional<JSON>(item), offset));
+                            model->daily = DailyWeather::listOf(*json, offset);
                             if (!model->daily.isEmpty() && model->current) {
                                 model->current->tempMax = model->daily.first().tempMax;
                                 model->current->tempMin = model->daily.first().tempMin;

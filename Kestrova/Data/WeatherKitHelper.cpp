@@ -111,6 +111,8 @@ WeatherModel WeatherKitHelper::map(const Weather& weather, qint64 offset, qint64
     }
 
     for (const DayWeather& day : weather.dailyForecast) {
+        // The same bound as the web answer's, for the same readers.
+        if (model.daily.size() == DailyWeather::maxDays) break;
         DailyWeather item;
         item.dt = shifted(epochOf(day.date), offset);
         item.temp = celsius(day.highTemperature);

@@ -57,3 +57,16 @@ TEST(JSON, GettersTakeOnlyTheirOwnKind) {
     EXPECT_EQ(json["obj"]["a"].intValue(), 1);
     EXPECT_TRUE(json["obj"][0].isNull());
 }
+
+TEST(JSON, ArrayValueOfAtMostSomeItemsTakesTheFirstOnes) {
+    const JSON list = JSON::parse("[1,2,3]");
+    for (const auto& [atMost, expected] : std::initializer_list<std::pair<qsizetype, QList<int>>>{
+             {-1, {}}, {0, {}}, {2, {1, 2}}, {3, {1, 2, 3}}, {100, {1, 2, 3}}}) {
+        const std::optional<QList<JSON>> items = list.arrayValue(atMost);
+        ASSERT_TRUE(items) << atMost;
+        QList<int> got;
+        for (const JSON& item : *items) got.append(item.intValue().value_or(-1));
+        EXPECT_EQ(got, expected) << atMost;
+    }
+    EXPECT_FALSE(JSON::parse(R"({"a":1})").arrayValue(5));
+}

@@ -20,4 +20,8 @@ QString checkReminderStore(const QByteArray& bytes);
 // the cells that show them. Needs a QApplication.
 QString checkWeatherAnswers(const QByteArray& bytes);
 
+// The same mapping and rows without the cells: many times faster, for long runs over the
+// mapping and the row bounds.
+QString checkWeatherRows(const QByteArray& bytes);
+
 }  // namespace kestrova::fuzz

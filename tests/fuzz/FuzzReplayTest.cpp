@@ -39,7 +39,8 @@ TEST_P(FuzzReplay, EveryCommittedInputPassesItsCheck) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values(Target{"property_list", &kestrova::fuzz::checkPropertyList},
                                            Target{"reminder_store", &kestrova::fuzz::checkReminderStore},
-                                           Target{"weather_answers", &kestrova::fuzz::checkWeatherAnswers}),
+                                           Target{"weather_answers", &kestrova::fuzz::checkWeatherAnswers},
+                                           Target{"weather_rows", &kestrova::fuzz::checkWeatherRows}),
                          [](const ::testing::TestParamInfo<Target>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,6 +1,9 @@
 // One body read as every service answer, mapped into the models as a refresh does, on into
 // the forecast table's rows and into the cells that show them (configured, laid out and
-// painted at the phone width). Nothing may crash, hang or trip a sanitizer, whatever the body.
+// painted at the phone width). Nothing may crash, hang or trip a sanitizer, whatever the body,
+// and no row holds more days or hours than the service can give.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -39,32 +42,64 @@ void show(QWidget* cell, int height) {
     cell->render(&painter);
 }
 
-}  // namespace
-
-QString checkWeatherAnswers(const QByteArray& bytes) {
-    static Cells& cells = *new Cells;
-    const JSON json = JSON::parse(bytes);
-
+// The body as every answer, mapped into the model as the refresh maps its answers.
+WeatherModel mapAnswers(const JSON& json) {
     WeatherModel model;
     model.current = CurrentWeather(json);
     const qint64 offset = model.current->timeZoneOffset;
-    for (const JSON& item : json["list"].arrayValue().value_or(QList<JSON>())) {
-        model.hourly.append(HourlyWeather(std::optional<JSON>(item), offset));
-        model.daily.append(DailyWeather(std::optional<JSON>(item), offset));
-    }
+    model.hourly = HourlyWeather::listOf(json, offset);
+    model.daily = DailyWeather::listOf(json, offset);
     if (!model.daily.isEmpty()) {
         model.current->tempMax = model.daily.first().tempMax;
         model.current->tempMin = model.daily.first().tempMin;
     }
     model.prayerTimes = PrayerTimesModel(std::optional<JSON>(json["data"]));
     model.timeZone = PlaceTimeZone::resolve(model.prayerTimes->timeZone, json["timezone"].int64Value());
+    return model;
+}
+
+// The forecast rows of one order, and what is wrong with them: no row may hold more days or
+// hours than the service gives.
+QString buildRows(MainViewControllerPresentation& presentation, const WeatherModel& model,
+                  const PollutionModel& pollution, bool prayerFirst) {
+    presentation.now = [] { return Date{1797400000}; };
+    presentation.update(model, {}, prayerFirst);
+    presentation.updatePollution(pollution);
+    for (const PresentationRow& row : presentation.rows) {
+        if (const auto* strip = row.as<TimeTableCellPresentation>()) {
+            if (strip->sections && strip->sections->size() > 24) return QStringLiteral("a strip of more than 24 items");
+        } else if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
+            if (ranges->days.size() > DailyWeather::maxDays)
+                return QStringLiteral("a ranges card of more days than the service gives");
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+QString checkWeatherRows(const QByteArray& bytes) {
+    const JSON json = JSON::parse(bytes);
+    const WeatherModel model = mapAnswers(json);
+    const PollutionModel pollution(json);
+    for (bool prayerFirst : {false, true}) {
+        MainViewControllerPresentation presentation;
+        if (QString failure = buildRows(presentation, model, pollution, prayerFirst); !failure.isEmpty())
+            return failure;
+    }
+    return {};
+}
+
+QString checkWeatherAnswers(const QByteArray& bytes) {
+    static Cells& cells = *new Cells;
+    const JSON json = JSON::parse(bytes);
+    const WeatherModel model = mapAnswers(json);
     const PollutionModel pollution(json);
 
     for (bool prayerFirst : {false, true}) {
         MainViewControllerPresentation presentation;
-        presentation.now = [] { return Date{1797400000}; };
-        presentation.update(model, {}, prayerFirst);
-        presentation.updatePollution(pollution);
+        if (QString failure = buildRows(presentation, model, pollution, prayerFirst); !failure.isEmpty())
+            return failure;
         // Both orders make their rows; the cells show the rows of one (they are the same rows).
         if (prayerFirst) continue;
         for (const PresentationRow& row : presentation.rows) {
@@ -93,6 +128,11 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
             }
         }
     }
+    // What the event loop does before the next answer: the views the cells let go of (the
+    // header's old animation, the card's old rows) are deleted. Left waiting, they piled up
+    // with every input, and the fuzzer's leak check scanned the growing heap after each one.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return {};
 }
 

@@ -273,3 +273,33 @@ TEST(WeatherModel, EmptyModelHasNothing) {
     EXPECT_FALSE(model.prayerTimes.has_value());
     EXPECT_FALSE(model.pollution.has_value());
 }
+
+// An answer's "list" of that many numbered items: "dt" is the item's place.
+static QByteArray numberedList(int count) {
+    QByteArray body = R"({"cod":"200","list":[)";
+    for (int i = 0; i < count; ++i) body += (i ? ",{\"dt\":" : "{\"dt\":") + QByteArray::number(i) + "}";
+    return body + "]}";
+}
+
+TEST(ForecastLists, KeepTheFirstStepsAndDaysTheServiceCanGiveInItsOrder) {
+    struct Case {
+        int items;
+        qsizetype steps;
+        qsizetype days;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 1}, Case{7, 7, 7}, Case{16, 16, 16}, Case{17, 17, 16},
+                          Case{40, 40, 16}, Case{41, 40, 16}, Case{50000, 40, 16}}) {
+        const JSON answer = JSON::parse(numberedList(c.items));
+        const QList<HourlyWeather> steps = HourlyWeather::listOf(answer, 60);
+        const QList<DailyWeather> days = DailyWeather::listOf(answer, 60);
+        ASSERT_EQ(steps.size(), c.steps) << c.items;
+        ASSERT_EQ(days.size(), c.days) << c.items;
+        for (qsizetype i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].dt, i + 60) << c.items;
+        for (qsizetype i = 0; i < days.size(); ++i) EXPECT_EQ(days[i].dt, i + 60) << c.items;
+    }
+    // No list, or something else than a list: nothing.
+    for (const char* body : {"{}", "null", R"({"list":{"0":{"dt":1}}})", R"({"list":"days"})"}) {
+        EXPECT_TRUE(HourlyWeather::listOf(JSON::parse(body), 0).isEmpty()) << body;
+        EXPECT_TRUE(DailyWeather::listOf(JSON::parse(body), 0).isEmpty()) << body;
+    }
+}

@@ -2,7 +2,9 @@
 // animations.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QElapsedTimer>
@@ -381,6 +383,20 @@ TEST(AnimationView, AMissingNameGivesAnEmptyViewThatPaintsNothing) {
     EXPECT_EQ(opaquePixels(uitest::renderImage(&view)), 0);
     AnimationView empty("");
     EXPECT_FALSE(empty.hasAnimation());
+}
+
+TEST(AnimationView, AFileMissingAtTheFirstLookIsFoundOnceItExists) {
+    // Names come from the weather answers: a miss is not remembered, so the cache holds only
+    // files that exist and never hides one that appears later.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("late.json"));
+    std::unique_ptr<AnimationView> before(AnimationView::fromFile(path));
+    EXPECT_FALSE(before->hasAnimation());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KESTROVA_FIXTURES_DIR "/ui/square.json"), path));
+    std::unique_ptr<AnimationView> after(AnimationView::fromFile(path));
+    EXPECT_TRUE(after->hasAnimation());
+    EXPECT_GT(after->totalFrames(), 0);
 }
 
 TEST(AnimationView, PlaysALottieFileInALoopFromTheSharedCache) {

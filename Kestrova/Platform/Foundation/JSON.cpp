@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +87,16 @@ std::optional<QList<JSON>> JSON::arrayValue() const {
     const QJsonArray array = value.toArray();
     out.reserve(array.size());
     for (const QJsonValue& item : array) out.append(JSON(item));
+    return out;
+}
+
+std::optional<QList<JSON>> JSON::arrayValue(qsizetype atMost) const {
+    if (!value.isArray()) return std::nullopt;
+    QList<JSON> out;
+    const QJsonArray array = value.toArray();
+    const qsizetype count = std::clamp(atMost, qsizetype(0), array.size());
+    out.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) out.append(JSON(array.at(i)));
     return out;
 }
 

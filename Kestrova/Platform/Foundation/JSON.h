@@ -40,6 +40,8 @@ public:
     std::optional<QString> stringValue() const;
     // JSON arrays only.
     std::optional<QList<JSON>> arrayValue() const;
+    // The same, of at most the first atMost items: a long outside list is never copied whole.
+    std::optional<QList<JSON>> arrayValue(qsizetype atMost) const;
     // JSON objects only: the member names in the document's order is not kept by Qt,
     // so callers look members up by name.
     std::optional<QStringList> objectKeys() const;

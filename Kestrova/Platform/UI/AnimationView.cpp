@@ -21,8 +21,9 @@
 namespace kestrova {
 
 namespace {
-// The shared cache: animation file contents by path (a missing file is remembered as an
-// empty entry). rlottie keeps the parsed models by the same key.
+// The shared cache: animation file contents by path. Only files that exist are kept: the
+// names come from the weather answers, and remembering every missing one let the cache grow
+// with each new name. rlottie keeps the parsed models by the same key.
 QHash<QString, QByteArray>& fileCache() {
     static QHash<QString, QByteArray> cache;
     return cache;
@@ -33,11 +34,11 @@ std::unique_ptr<rlottie::Animation> loadAnimation(const QString& path) {
     auto it = cache.find(path);
     if (it == cache.end()) {
         QFile f(path);
-        QByteArray data;
-        if (f.open(QIODevice::ReadOnly)) data = f.readAll();
+        if (!f.open(QIODevice::ReadOnly)) return nullptr;
+        const QByteArray data = f.readAll();
+        if (data.isEmpty()) return nullptr;
         it = cache.insert(path, data);
     }
-    if (it->isEmpty()) return nullptr;
     auto anim = rlottie::Animation::loadFromData(it->toStdString(), path.toStdString(), std::string(), true);
     if (anim && anim->totalFrame() == 0) return nullptr;
     return anim;

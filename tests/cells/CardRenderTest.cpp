@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "../screens/ScreenTestSupport.h"
-#include "CellsTestSupport.h"
+#include "CardsTestSupport.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/UI/AnimationView.h"
 #include "Platform/UI/ImageView.h"
@@ -18,7 +18,7 @@
 namespace kestrova::testing {
 namespace {
 
-class CardRender : public CellsTest, public ::testing::WithParamInterface<const char*> {
+class CardRender : public CardsTest, public ::testing::WithParamInterface<const char*> {
 protected:
     QString outPath(const QString& name) {
         const QString dirPath = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());

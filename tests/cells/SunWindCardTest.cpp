@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CellsTestSupport.h"
+#include "CardsTestSupport.h"
 #include "Platform/UI/AnimationView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -12,7 +12,7 @@
 namespace kestrova::testing {
 namespace {
 
-using SunWindCard = CellsTest;
+using SunWindCard = CardsTest;
 
 // A place-time epoch of day 20000 at the hour and minute.
 qint64 at(int hour, int minute = 0) { return 20000LL * 86400 + hour * 3600 + minute * 60; }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "CellsTestSupport.h"
+#include "PrivateDefaultsTest.h"
 #include "Screens/Sheets/DailyPoupViewPresenter.h"
 
 namespace kestrova::testing {
@@ -79,7 +79,7 @@ DailyPoupViewPresenter allSections(const DailyWeather& day) {
 }
 
 using Presenter = DailyPoupViewPresenter;
-using CellsPresenterTest = CellsTest;
+using CellsPresenterTest = PrivateDefaultsTest;
 
 TEST_F(CellsPresenterTest, NumberTextsFollowTheirRules) {
     struct Case {

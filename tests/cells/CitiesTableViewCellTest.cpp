@@ -3,7 +3,7 @@
 #include <QTest>
 #include <memory>
 
-#include "CellsTestSupport.h"
+#include "PrivateDefaultsTest.h"
 #include "Data/SavedCities.h"
 #include "RenderToPng.h"
 #include "Waits.h"
@@ -37,10 +37,10 @@ struct Recorder : CitiesCellDelegate {
     void citiesCellDidSelectCity(CitiesTableViewCell*, const QVariantMap& c) override { selected.append(c); }
 };
 
-class CitiesStripTest : public CellsTest {
+class CitiesStripTest : public PrivateDefaultsTest {
 protected:
     void SetUp() override {
-        CellsTest::SetUp();
+        PrivateDefaultsTest::SetUp();
         makeCell();
     }
     void makeCell() {

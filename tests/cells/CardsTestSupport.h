@@ -19,7 +19,7 @@ namespace kestrova::testing {
 
 // Private defaults, the interface language of the test, no compass unless a test gives one,
 // and no known height.
-class CellsTest : public ::testing::Test {
+class CardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <memory>
 
-#include "CellsTestSupport.h"
+#include "PrivateDefaultsTest.h"
 #include "Platform/UI/Fonts.h"
 #include "RenderToPng.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
@@ -23,10 +23,10 @@ DailyWeatherSubCellPresenter block(std::optional<QString> icon, std::optional<QS
     return b;
 }
 
-class SectionCellTest : public CellsTest {
+class SectionCellTest : public PrivateDefaultsTest {
 protected:
     void SetUp() override {
-        CellsTest::SetUp();
+        PrivateDefaultsTest::SetUp();
         cell.reset(DailyWeatherTableViewCell::fromNib());
         cell->awakeFromNib();
         cell->resize(390, 300);

@@ -12,7 +12,7 @@ namespace kestrova::testing {
 
 // Private defaults in a temporary folder and the interface language of the test (English
 // unless a test switches).
-class CellsTest : public ::testing::Test {
+class PrivateDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
-#include "CellsTestSupport.h"
+#include "CardsTestSupport.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
@@ -17,7 +17,7 @@
 namespace kestrova::testing {
 namespace {
 
-using SectionCards = CellsTest;
+using SectionCards = CardsTest;
 
 CLHeading headingOf(double magnetic, double trueHeading = -1, double accuracy = 5) {
     CLHeading h;

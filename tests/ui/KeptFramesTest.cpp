@@ -66,8 +66,12 @@ TEST(KeptFrames, AKeptFrameIsTheFrameRlottieRenders) {
             const QSize pixels(shown.points * scale, shown.points * scale);
             showLoop(*v, pixels);
             const qint64 rendered = AnimationView::framesRendered();
-            // The second loop draws from the kept frames alone, each the same to the pixel.
-            for (int f = 0; f < v->totalFrames(); f += v->frameStride()) {
+            // The second loop draws from the kept frames alone, each the same to the pixel; and
+            // so do jumps (a view seen again, a late timer), backwards and across the loop.
+            QList<int> order;
+            for (int f = 0; f < v->totalFrames(); f += v->frameStride()) order.append(f);
+            for (qsizetype i = order.size() - 1; i >= 0; i -= 3) order.append(order[i]);
+            for (int f : order) {
                 v->setCurrentFrame(f);
                 const QImage kept = v->renderCurrentFrame(pixels);
                 ASSERT_EQ(kept.size(), pixels);

@@ -67,11 +67,19 @@ qint64 g_framesRendered = 0;
 }  // namespace
 
 // The kept frames of one animation at one pixel size and scale, by frame of the file. A frame
-// is packed as its rows' runs of non-transparent pixels (lossless: most of an icon's square
-// is clear): per row the number of runs, then per run its start and length and its pixels.
+// is packed as runs of pixels by row (lossless): per row the number of runs, then per run its
+// start and length and its pixels. A full frame holds the runs that are not clear (most of an
+// icon's square is); a frame kept after the one before it on the grid holds the runs that
+// differ from that one (a third of an icon's pixels change from one shown frame to the next),
+// and is shown from the last full frame before it, or from the frame the view shows now.
 struct KeptFrames {
+    struct Frame {
+        std::vector<quint32> runs;  // empty: not kept (yet)
+        int base = -1;              // the frame these runs change; -1 for a full frame
+        int depth = 0;              // frames from the full one
+    };
     QString key;
-    std::vector<std::vector<quint32>> frames;  // empty: not kept (yet)
+    std::vector<Frame> frames;
     qsizetype bytes = 0;
     ~KeptFrames();
 };
@@ -132,20 +140,27 @@ bool roomFor(qsizetype bytes) {
     return store.bytes + bytes <= AnimationView::kKeptFramesBytes;
 }
 
-std::vector<quint32> packFrame(const QImage& image) {
+// Frames changing the one before at most, before one is kept whole again (how many a jump
+// to a frame applies).
+constexpr int kMaxDeltaDepth = 7;
+
+// The runs of pixels of `image` that are not clear, or that differ from `base`'s.
+std::vector<quint32> packFrame(const QImage& image, const QImage* base) {
     std::vector<quint32> packed;
     const int w = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        const auto* under = base ? reinterpret_cast<const quint32*>(base->constScanLine(y)) : nullptr;
+        const auto kept = [&](int x) { return under ? row[x] != under[x] : row[x] != 0; };
         const size_t countAt = packed.size();
         packed.push_back(0);
         for (int x = 0; x < w;) {
-            if (row[x] == 0) {
+            if (!kept(x)) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < w && row[end] != 0) ++end;
+            while (end < w && kept(end)) ++end;
             packed.push_back(quint32(x) << 16 | quint32(end - x));
             packed.insert(packed.end(), row + x, row + end);
             ++packed[countAt];
@@ -156,8 +171,9 @@ std::vector<quint32> packFrame(const QImage& image) {
     return packed;
 }
 
-void unpackFrame(const std::vector<quint32>& packed, QImage& image) {
-    image.fill(Qt::transparent);
+// Writes the runs into the image (cleared first for a full frame).
+void unpackFrame(const std::vector<quint32>& packed, bool full, QImage& image) {
+    if (full) image.fill(Qt::transparent);
     const int w = image.width();
     size_t at = 0;
     for (int y = 0; y < image.height() && at < packed.size(); ++y) {
@@ -171,6 +187,26 @@ void unpackFrame(const std::vector<quint32>& packed, QImage& image) {
             at += size_t(n);
         }
     }
+}
+
+// Makes `image` (now showing `shown`, or -1) the kept frame `f`: from `shown` when it lies on
+// f's way from its full frame, else from that full frame. False when a frame on the way is
+// not kept.
+bool restoreFrame(const KeptFrames& set, int f, int shown, QImage& image) {
+    std::vector<int> way;
+    for (int g = f;;) {
+        if (g < 0 || size_t(g) >= set.frames.size() || set.frames[size_t(g)].runs.empty()) return false;
+        if (g == shown) break;
+        way.push_back(g);
+        if (set.frames[size_t(g)].base < 0) break;
+        g = set.frames[size_t(g)].base;
+        if (way.size() > size_t(kMaxDeltaDepth) + 1) return false;
+    }
+    for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        const KeptFrames::Frame& kept = set.frames[size_t(*it)];
+        unpackFrame(kept.runs, kept.base < 0, image);
+    }
+    return true;
 }
 }  // namespace
 
@@ -565,33 +601,49 @@ const QImage& AnimationView::frameImage(const QSize& pixels) const {
     const int f = shownFrame();
     const qreal scale = devicePixelRatioF();
     if (cachedFrame == f && cached.size() == pixels && cached.devicePixelRatio() == scale) return cached;
-    if (cached.size() != pixels) cached = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (cached.size() != pixels) {
+        cached = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        cachedFrame = -1;
+    }
     cached.setDevicePixelRatio(scale);
-    cachedFrame = f;
     // A play-once animation shows each frame once: nothing to keep. A run's start and
     // length are packed in 16 bits each.
     const bool keeps = loop != LottieLoopMode::PlayOnce && !path.isEmpty() && pixels.width() <= 0xffff;
     if (keeps) {
         const QString key = keptFramesKey(path, pixels, scale);
-        if (!kept || kept->key != key) kept = keptFramesFor(key, totalFrames());
-        if (size_t(f) < kept->frames.size() && !kept->frames[size_t(f)].empty()) {
-            unpackFrame(kept->frames[size_t(f)], cached);
+        if (!kept || kept->key != key) {
+            kept = keptFramesFor(key, totalFrames());
+            cachedFrame = -1;
+        }
+        if (restoreFrame(*kept, f, cachedFrame, cached)) {
+            cachedFrame = f;
             return cached;
         }
     } else {
         kept.reset();
     }
+    // The frame before on the grid, when the view shows it and it is kept: the new one is
+    // kept as what changed from it.
+    const int before = f - frameStride();
+    const bool onBefore = keeps && before >= 0 && cachedFrame == before &&
+                          !kept->frames[size_t(before)].runs.empty() &&
+                          kept->frames[size_t(before)].depth < kMaxDeltaDepth;
+    const QImage previous = onBefore ? cached.copy() : QImage();
     cached.fill(Qt::transparent);
     rlottie::Surface surface(reinterpret_cast<uint32_t*>(cached.bits()), size_t(cached.width()),
                              size_t(cached.height()), size_t(cached.bytesPerLine()));
     animation->renderSync(size_t(f), surface, false);
     ++g_framesRendered;
+    cachedFrame = f;
     if (keeps && size_t(f) < kept->frames.size()) {
-        std::vector<quint32> packed = packFrame(cached);
-        const qsizetype bytes = qsizetype(packed.size() * sizeof(quint32));
+        KeptFrames::Frame frame;
+        frame.runs = packFrame(cached, onBefore ? &previous : nullptr);
+        frame.base = onBefore ? before : -1;
+        frame.depth = onBefore ? kept->frames[size_t(before)].depth + 1 : 0;
+        const qsizetype bytes = qsizetype(frame.runs.size() * sizeof(quint32));
         // Past the bound the frame is rendered each time, as when nothing was kept.
         if (roomFor(bytes)) {
-            kept->frames[size_t(f)] = std::move(packed);
+            kept->frames[size_t(f)] = std::move(frame);
             kept->bytes += bytes;
             frameStore().bytes += bytes;
         }

@@ -106,7 +106,7 @@ for line in open(sys.argv[1]):
         row[name] = {k: float(v) for k, v in re.findall(r"(\w+)=(-?[\d.]+)", body)}
     for name in ("bare", "kes", "old", "meteo"):
         row.setdefault(name, {})
-        for k in ("map_ms", "line_ms", "cpu_s", "rss_kb", "idle_pct", "wake_s", "main_wake_s", "hidden_ticks", "hidden_wake_s"):
+        for k in ("map_ms", "line_ms", "cpu_s", "rss_kb", "idle_pct", "wake_s", "main_wake_s", "hidden_ticks", "hidden_main_ticks", "hidden_wake_s"):
             row[name].setdefault(k, -1.0)
     rows.append(row)
 def show(label, values, unit, scale=1.0):
@@ -132,6 +132,7 @@ def idle(name, label):
     show(f"{label}: idle switches (all threads)", [r[name]["wake_s"] for r in rows], "/s")
     show(f"{label}: idle switches (main thread)", [r[name]["main_wake_s"] for r in rows], "/s")
     show(f"{label}: hidden, CPU ticks", [r[name]["hidden_ticks"] for r in rows], "ticks")
+    show(f"{label}: hidden, main thread's CPU ticks", [r[name]["hidden_main_ticks"] for r in rows], "ticks")
     show(f"{label}: hidden, switches", [r[name]["hidden_wake_s"] for r in rows], "/s")
 idle("bare", "bare Qt window")
 idle("kes", "Kestrova")

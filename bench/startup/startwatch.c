@@ -10,7 +10,8 @@
  *   startwatch [--line TEXT] [--settle S] [--timeout S] [--idle S] [--hidden S] -- program args...
  *
  * Prints one line: map_ms=... line_ms=... cpu_s=... rss_kb=... and, when asked, idle_pct=...
- * wake_s=... main_wake_s=... hidden_ticks=... hidden_wake_s=...  (-1 for what never came). */
+ * wake_s=... main_wake_s=... hidden_ticks=... hidden_main_ticks=... hidden_wake_s=...  (-1 for
+ * what never came). */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <errno.h>
@@ -44,10 +45,14 @@ static long rss_kb(pid_t pid) {
     return kb;
 }
 
-/* utime+stime of the whole process, in clock ticks (-1 when gone). */
-static long cpu_ticks(pid_t pid) {
+/* utime+stime of the whole process (main = 0) or of its main thread alone, in clock ticks
+ * (-1 when gone). */
+static long cpu_ticks_of(pid_t pid, int main) {
     char path[64], line[4096];
-    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    if (main)
+        snprintf(path, sizeof path, "/proc/%d/task/%d/stat", (int)pid, (int)pid);
+    else
+        snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
     FILE* f = fopen(path, "r");
     if (!f) return -1;
     const size_t n = fread(line, 1, sizeof line - 1, f);
@@ -60,6 +65,7 @@ static long cpu_ticks(pid_t pid) {
     if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st) != 2) return -1;
     return (long)(ut + st);
 }
+static long cpu_ticks(pid_t pid) { return cpu_ticks_of(pid, 0); }
 
 /* Voluntary and involuntary context switches of one status file. */
 static long switches_of(const char* path) {
@@ -76,24 +82,38 @@ static long switches_of(const char* path) {
     return n;
 }
 
-/* Context switches of all live threads (all = 1) or of the main thread alone. */
-static long switches(pid_t pid, int all) {
+/* The context switches of the process's threads now, by thread. */
+struct threads {
+    int n;
+    long tid[512], count[512];
+};
+static void read_threads(pid_t pid, struct threads* t) {
     char path[96];
-    if (!all) {
-        snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
-        return switches_of(path);
-    }
+    t->n = 0;
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
     DIR* d = opendir(path);
-    if (!d) return 0;
-    long n = 0;
+    if (!d) return;
     struct dirent* e;
-    while ((e = readdir(d))) {
+    while ((e = readdir(d)) && t->n < 512) {
         if (e->d_name[0] == '.') continue;
         snprintf(path, sizeof path, "/proc/%d/task/%.20s/status", (int)pid, e->d_name);
-        n += switches_of(path);
+        t->tid[t->n] = strtol(e->d_name, NULL, 10);
+        t->count[t->n++] = switches_of(path);
     }
     closedir(d);
+}
+
+/* Switches between two readings: of the main thread alone, or of all threads (a thread that
+ * ended meanwhile takes its switches with it; one that started counts from 0). */
+static long switches_between(const struct threads* a, const struct threads* b, pid_t pid, int all) {
+    long n = 0;
+    for (int i = 0; i < b->n; ++i) {
+        if (!all && b->tid[i] != pid) continue;
+        long before = 0;
+        for (int j = 0; j < a->n; ++j)
+            if (a->tid[j] == b->tid[i]) before = a->count[j];
+        n += b->count[i] - before;
+    }
     return n;
 }
 
@@ -205,31 +225,38 @@ int main(int argc, char** argv) {
     const long hz = sysconf(_SC_CLK_TCK);
     const long settled_ticks = cpu_ticks(pid);
     double idle_pct = -1, wake_s = -1, main_wake_s = -1, hidden_wake_s = -1;
-    long hidden_ticks = -1;
+    long hidden_ticks = -1, hidden_main_ticks = -1;
     if (idle > 0 && settled_ticks >= 0) {
-        const long c0 = cpu_ticks(pid), w0 = switches(pid, 1), m0 = switches(pid, 0);
+        static struct threads t0, t1;
+        read_threads(pid, &t0);
+        const long c0 = cpu_ticks(pid);
         const double at = now_ms();
         pass(conn, out_open ? out[0] : -1, idle * 1e3);
         const double spent = (now_ms() - at) / 1e3;
-        const long c1 = cpu_ticks(pid), w1 = switches(pid, 1), m1 = switches(pid, 0);
+        const long c1 = cpu_ticks(pid);
+        read_threads(pid, &t1);
         if (c0 >= 0 && c1 >= 0) {
             idle_pct = 100.0 * (double)(c1 - c0) / (double)hz / spent;
-            wake_s = (double)(w1 - w0) / spent;
-            main_wake_s = (double)(m1 - m0) / spent;
+            wake_s = (double)switches_between(&t0, &t1, pid, 1) / spent;
+            main_wake_s = (double)switches_between(&t0, &t1, pid, 0) / spent;
         }
     }
     if (hidden > 0 && mapped && settled_ticks >= 0) {
         xcb_unmap_window(conn, mapped);
         xcb_flush(conn);
         pass(conn, out_open ? out[0] : -1, 1000);
-        const long c0 = cpu_ticks(pid), w0 = switches(pid, 1);
+        static struct threads t0, t1;
+        read_threads(pid, &t0);
+        const long c0 = cpu_ticks(pid), m0 = cpu_ticks_of(pid, 1);
         const double at = now_ms();
         pass(conn, out_open ? out[0] : -1, hidden * 1e3);
         const double spent = (now_ms() - at) / 1e3;
-        const long c1 = cpu_ticks(pid), w1 = switches(pid, 1);
+        const long c1 = cpu_ticks(pid), m1 = cpu_ticks_of(pid, 1);
+        read_threads(pid, &t1);
         if (c0 >= 0 && c1 >= 0) {
             hidden_ticks = c1 - c0;
-            hidden_wake_s = (double)(w1 - w0) / spent;
+            hidden_main_ticks = m1 - m0;
+            hidden_wake_s = (double)switches_between(&t0, &t1, pid, 1) / spent;
         }
     }
     kill(pid, SIGKILL);
@@ -241,7 +268,9 @@ int main(int argc, char** argv) {
     if ((idle > 0 || hidden > 0) && settled_ticks >= 0) cpu = (double)settled_ticks / (double)hz;
     printf("map_ms=%.1f line_ms=%.1f cpu_s=%.3f rss_kb=%ld", map_ms, line_ms, cpu, rss);
     if (idle > 0) printf(" idle_pct=%.3f wake_s=%.1f main_wake_s=%.1f", idle_pct, wake_s, main_wake_s);
-    if (hidden > 0) printf(" hidden_ticks=%ld hidden_wake_s=%.1f", hidden_ticks, hidden_wake_s);
+    if (hidden > 0)
+        printf(" hidden_ticks=%ld hidden_main_ticks=%ld hidden_wake_s=%.1f", hidden_ticks, hidden_main_ticks,
+               hidden_wake_s);
     printf("\n");
     xcb_disconnect(conn);
     return map_ms >= 0 ? 0 : 1;

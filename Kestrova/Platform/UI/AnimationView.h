@@ -73,7 +73,7 @@ public:
 
     // A repeating animation changes its picture at most this often (a second's worth of
     // frames more is not seen on a drifting icon or a turning blade, and costs a paint).
-    static constexpr double kShownFramesPerSecond = 12;
+    static constexpr double kShownFramesPerSecond = 8;
     // The frames of one loop kept at most (the cache of the screen's three animations stays
     // within kKeptFramesBytes at two pixels a point).
     static constexpr int kMaxKeptFrames = 61;

@@ -110,6 +110,76 @@ void BM_AnimationStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationStep)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// One frame of the header's repeating icon (104 points square at Arg 0 pixels a point) drawn
+// as a paint draws it: Arg 1 = 0, rendered by rlottie (a view that keeps nothing, as each
+// step was before); 1, unpacked from the kept frames. The same frames, on the view's grid.
+void BM_HeaderIconShownFrame(benchmark::State& state) {
+    const int scale = int(state.range(0));
+    const bool kept = state.range(1) == 1;
+    kestrova::AnimationView::clearCache();
+    kestrova::AnimationView looping(QStringLiteral("01d"));
+    looping.setLoopMode(kestrova::LottieLoopMode::Loop);
+    looping.setAnimationSpeed(0.6);
+    kestrova::AnimationView once(QStringLiteral("01d"));
+    kestrova::AnimationView& view = kept ? looping : once;
+    const int stride = looping.frameStride(), total = looping.totalFrames();
+    const QSize pixels(104 * scale, 104 * scale);
+    for (int f = 0; kept && f < total; f += stride) {
+        looping.setCurrentFrame(f);
+        looping.renderCurrentFrame(pixels);
+    }
+    QImage target(pixels, QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(40, 80, 160));
+    const qint64 rendered = kestrova::AnimationView::framesRendered();
+    int frame = 0;
+    for (auto _ : state) {
+        frame = (frame + stride) % (total - (total - 1) % stride);
+        view.setCurrentFrame(frame);
+        const QImage image = view.renderCurrentFrame(pixels);
+        QPainter p(&target);
+        p.drawImage(0, 0, image);
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.counters["renders"] = double(kestrova::AnimationView::framesRendered() - rendered);
+    state.SetLabel(kept ? "kept" : "rendered");
+}
+BENCHMARK(BM_HeaderIconShownFrame)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Keeping a whole loop of the screen's three animations at two pixels a point, as their
+// first loop does (each frame rendered once and packed), and the bytes kept.
+void BM_KeepScreenLoops(benchmark::State& state) {
+    struct Shown {
+        const char* name;
+        int points;
+        double speed;
+    };
+    const Shown shown[] = {{"01d", 104, 0.6}, {"mill2", 84, 0.14}, {"arrows", 56, 0.5}};
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        kestrova::AnimationView::clearCache();
+        for (const Shown& s : shown) {
+            kestrova::AnimationView v{QString::fromLatin1(s.name)};
+            v.setLoopMode(kestrova::LottieLoopMode::Loop);
+            v.setAnimationSpeed(s.speed);
+            for (int f = 0; f < v.totalFrames(); f += v.frameStride()) {
+                v.setCurrentFrame(f);
+                v.renderCurrentFrame(QSize(s.points * 2, s.points * 2));
+            }
+            if (&s == &shown[2]) bytes = kestrova::AnimationView::keptFramesBytes();
+        }
+    }
+    state.counters["kept_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_KeepScreenLoops)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Strip and ranges-card icon: 28 points at two pixels a point, parsed once, drawn each time.
 void BM_StillImage(benchmark::State& state) {
     QSvgRenderer renderer(resource(":/images/10d.svg"));

@@ -4,8 +4,15 @@
 # a bare Qt Widgets window of the same size and, when installed, meteo-qt. Prints, per
 # program, the median and range of exec -> window mapped and (Kestrova) exec -> forecast
 # painted, CPU time and resident memory 5 s after, and the medians of the per-round ratios.
+# Then the open window's idle cost, at the top of its screen: CPU (utime+stime, as a
+# percentage of one core) and context switches a second over IDLE_SECONDS from 5 s after
+# the forecast was painted (the bare window's from 5 s after it mapped); and, the window
+# then unmapped as a minimized one is, the CPU ticks and switches over HIDDEN_SECONDS.
 #
 #   bash bench/startup.sh [ROUNDS] [BUILD_DIR] [BASELINE_BUILD_DIR]   (defaults: 10, build-release)
+#
+# Environment: IDLE_SECONDS (default 20), HIDDEN_SECONDS (default 20), 0 to leave either out;
+# CORES, a taskset list (e.g. 2-7) to run the programs on.
 #
 # With a baseline build (another checkout's Release build, e.g. the last release), each round
 # also starts that one, so that a change is measured against it in the same rounds.
@@ -16,6 +23,10 @@ cd "$(dirname "$0")/.."
 rounds=${1:-10}
 build=${2:-build-release}
 baseline=${3:-}
+idle=${IDLE_SECONDS:-20}
+hidden=${HIDDEN_SECONDS:-20}
+pin=()
+[ -n "${CORES:-}" ] && pin=(taskset -c "$CORES")
 app="$build/Kestrova/Kestrova"
 base_app=""
 if [ -n "$baseline" ]; then
@@ -36,6 +47,7 @@ trap cleanup EXIT
 
 # The helpers: the watcher and the ten-line bare window.
 cc -O2 -o "$work/startwatch" bench/startup/startwatch.c -lxcb
+watch=("${pin[@]}" "$work/startwatch" --idle "$idle" --hidden "$hidden")
 g++ -O2 -fPIC -std=c++17 -o "$work/bare_window" bench/startup/bare_window.cpp \
   $(pkg-config --cflags --libs Qt6Widgets)
 
@@ -72,10 +84,10 @@ run() {
 
 : >"$work/results"
 for r in $(seq "$rounds"); do
-  bare=$(run "$work/startwatch" -- "$work/bare_window" || true)
-  kes=$(run env "${kestrova_env[@]}" "$work/startwatch" --line "first rows painted" -- "$app" || true)
+  bare=$(run "${watch[@]}" -- "$work/bare_window" || true)
+  kes=$(run env "${kestrova_env[@]}" "${watch[@]}" --line "first rows painted" -- "$app" || true)
   old=""
-  [ -n "$base_app" ] && old=$(run env "${kestrova_env[@]}" "$work/startwatch" --line "first rows painted" -- "$base_app" || true)
+  [ -n "$base_app" ] && old=$(run env "${kestrova_env[@]}" "${watch[@]}" --line "first rows painted" -- "$base_app" || true)
   meteo=""
   # meteo-qt lives in the system tray: with a fresh profile and no network it may map no
   # window at all, and then counts as absent for that round.
@@ -94,7 +106,7 @@ for line in open(sys.argv[1]):
         row[name] = {k: float(v) for k, v in re.findall(r"(\w+)=(-?[\d.]+)", body)}
     for name in ("bare", "kes", "old", "meteo"):
         row.setdefault(name, {})
-        for k in ("map_ms", "line_ms", "cpu_s", "rss_kb"):
+        for k in ("map_ms", "line_ms", "cpu_s", "rss_kb", "idle_pct", "wake_s", "main_wake_s", "hidden_ticks", "hidden_main_ticks", "hidden_wake_s"):
             row[name].setdefault(k, -1.0)
     rows.append(row)
 def show(label, values, unit, scale=1.0):
@@ -115,6 +127,17 @@ kestrova("kes", "Kestrova")
 if sys.argv[3]:
     kestrova("old", "baseline")
 show("bare Qt window: CPU to 5 s after mapped", [r["bare"]["cpu_s"] for r in rows], "s")
+def idle(name, label):
+    show(f"{label}: idle CPU", [r[name]["idle_pct"] for r in rows], "% of a core")
+    show(f"{label}: idle switches (all threads)", [r[name]["wake_s"] for r in rows], "/s")
+    show(f"{label}: idle switches (main thread)", [r[name]["main_wake_s"] for r in rows], "/s")
+    show(f"{label}: hidden, CPU ticks", [r[name]["hidden_ticks"] for r in rows], "ticks")
+    show(f"{label}: hidden, main thread's CPU ticks", [r[name]["hidden_main_ticks"] for r in rows], "ticks")
+    show(f"{label}: hidden, switches", [r[name]["hidden_wake_s"] for r in rows], "/s")
+idle("bare", "bare Qt window")
+idle("kes", "Kestrova")
+if sys.argv[3]:
+    idle("old", "baseline")
 if sys.argv[2] == "1":
     show("meteo-qt: exec -> mapped", [r["meteo"]["map_ms"] for r in rows], "ms")
 show("ratio Kestrova / bare (mapped)", [r["kes"]["map_ms"] / r["bare"]["map_ms"] for r in rows if r["kes"]["map_ms"] > 0 and r["bare"]["map_ms"] > 0], "x")

@@ -3,10 +3,10 @@
 #include <rlottie.h>
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "Platform/UI/ImageView.h"
 
@@ -44,10 +46,13 @@ std::unique_ptr<rlottie::Animation> loadAnimation(const QString& path) {
     return anim;
 }
 // The one timer of all running animations: their repaints of a step reach the window in one
-// paint and one flush instead of one per animation.
+// paint and one flush instead of one per animation. It watches the windows they are in, to
+// stop while none of them can be seen and to start again when one is exposed.
 struct Ticker {
     QPointer<QTimer> timer;
     QList<AnimationView*> running;
+    QPointer<QObject> windowWatcher;
+    QList<QPointer<QWindow>> windows;
 };
 Ticker& ticker() {
     static Ticker t;
@@ -59,14 +64,162 @@ constexpr int kMaxStepMs = 250;
 // changes under a view without repainting it, as a sibling's sibling, shows by then).
 constexpr int kBackdropReuse = 120;
 constexpr int kVisibilityCheckMs = 200;
+qint64 g_framesRendered = 0;
 }  // namespace
+
+// The kept frames of one animation at one pixel size and scale, by frame of the file. A frame
+// is packed as runs of pixels by row (lossless): per row the number of runs, then per run its
+// start and length and its pixels. A full frame holds the runs that are not clear (most of an
+// icon's square is); a frame kept after the one before it on the grid holds the runs that
+// differ from that one (a third of an icon's pixels change from one shown frame to the next),
+// and is shown from the last full frame before it, or from the frame the view shows now.
+struct KeptFrames {
+    struct Frame {
+        std::vector<quint32> runs;  // empty: not kept (yet)
+        int base = -1;              // the frame these runs change; -1 for a full frame
+        int depth = 0;              // frames from the full one
+    };
+    QString key;
+    std::vector<Frame> frames;
+    qsizetype bytes = 0;
+    ~KeptFrames();
+};
+
+namespace {
+struct FrameStore {
+    // By key, the least recently taken first; a set no view holds any more is dropped first
+    // when a new frame would not fit.
+    QList<std::shared_ptr<KeptFrames>> sets;
+    qsizetype bytes = 0;
+};
+FrameStore& frameStore() {
+    // Never destroyed: views alive at exit still give their sets back.
+    static auto* store = new FrameStore;
+    return *store;
+}
+// Sets kept at most, those of views gone included (a view resized on its way to its place
+// leaves one behind for each size).
+constexpr qsizetype kMaxKeptSets = 12;
+
+QString keptFramesKey(const QString& path, const QSize& pixels, qreal scale) {
+    return path + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') +
+           QString::number(pixels.height()) + QLatin1Char('@') + QString::number(scale, 'g', 6);
+}
+
+std::shared_ptr<KeptFrames> keptFramesFor(const QString& key, int totalFrames) {
+    FrameStore& store = frameStore();
+    for (qsizetype i = 0; i < store.sets.size(); ++i) {
+        if (store.sets[i]->key != key) continue;
+        std::shared_ptr<KeptFrames> found = store.sets[i];
+        store.sets.move(i, store.sets.size() - 1);
+        return found;
+    }
+    for (qsizetype i = 0; store.sets.size() >= kMaxKeptSets && i < store.sets.size();) {
+        if (store.sets[i].use_count() == 1)
+            store.sets.removeAt(i);
+        else
+            ++i;
+    }
+    auto made = std::make_shared<KeptFrames>();
+    made->key = key;
+    made->frames.resize(size_t(std::max(0, totalFrames)));
+    store.sets.append(made);
+    return made;
+}
+
+// Makes room for `bytes` more within the bound, dropping sets no view holds; false when
+// the views' own sets fill it.
+bool roomFor(qsizetype bytes) {
+    FrameStore& store = frameStore();
+    for (qsizetype i = 0; store.bytes + bytes > AnimationView::kKeptFramesBytes && i < store.sets.size();) {
+        if (store.sets[i].use_count() == 1) {
+            store.sets.removeAt(i);  // its destructor gives its bytes back
+        } else {
+            ++i;
+        }
+    }
+    return store.bytes + bytes <= AnimationView::kKeptFramesBytes;
+}
+
+// Frames changing the one before at most, before one is kept whole again (how many a jump
+// to a frame applies).
+constexpr int kMaxDeltaDepth = 7;
+
+// The runs of pixels of `image` that are not clear, or that differ from `base`'s.
+std::vector<quint32> packFrame(const QImage& image, const QImage* base) {
+    std::vector<quint32> packed;
+    const int w = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        const auto* under = base ? reinterpret_cast<const quint32*>(base->constScanLine(y)) : nullptr;
+        const auto kept = [&](int x) { return under ? row[x] != under[x] : row[x] != 0; };
+        const size_t countAt = packed.size();
+        packed.push_back(0);
+        for (int x = 0; x < w;) {
+            if (!kept(x)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < w && kept(end)) ++end;
+            packed.push_back(quint32(x) << 16 | quint32(end - x));
+            packed.insert(packed.end(), row + x, row + end);
+            ++packed[countAt];
+            x = end;
+        }
+    }
+    packed.shrink_to_fit();
+    return packed;
+}
+
+// Writes the runs into the image (cleared first for a full frame).
+void unpackFrame(const std::vector<quint32>& packed, bool full, QImage& image) {
+    if (full) image.fill(Qt::transparent);
+    const int w = image.width();
+    size_t at = 0;
+    for (int y = 0; y < image.height() && at < packed.size(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        const quint32 runs = packed[at++];
+        for (quint32 r = 0; r < runs && at < packed.size(); ++r) {
+            const int x = int(packed[at] >> 16), n = int(packed[at] & 0xffff);
+            ++at;
+            if (x + n > w || at + size_t(n) > packed.size()) return;
+            std::memcpy(row + x, packed.data() + at, size_t(n) * sizeof(quint32));
+            at += size_t(n);
+        }
+    }
+}
+
+// Makes `image` (now showing `shown`, or -1) the kept frame `f`: from `shown` when it lies on
+// f's way from its full frame, else from that full frame. False when a frame on the way is
+// not kept.
+bool restoreFrame(const KeptFrames& set, int f, int shown, QImage& image) {
+    std::vector<int> way;
+    for (int g = f;;) {
+        if (g < 0 || size_t(g) >= set.frames.size() || set.frames[size_t(g)].runs.empty()) return false;
+        if (g == shown) break;
+        way.push_back(g);
+        if (set.frames[size_t(g)].base < 0) break;
+        g = set.frames[size_t(g)].base;
+        if (way.size() > size_t(kMaxDeltaDepth) + 1) return false;
+    }
+    for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        const KeptFrames::Frame& kept = set.frames[size_t(*it)];
+        unpackFrame(kept.runs, kept.base < 0, image);
+    }
+    return true;
+}
+}  // namespace
+
+KeptFrames::~KeptFrames() { frameStore().bytes -= bytes; }
 
 AnimationView::AnimationView(const QString& n, QWidget* parent)
     : AnimationView(n,
                     n.isEmpty() ? QString() : QStringLiteral(":/animations/") + n + QStringLiteral(".json"),
                     parent) {}
 
-AnimationView::AnimationView(const QString& n, const QString& path, QWidget* parent) : View(parent), name(n) {
+AnimationView::AnimationView(const QString& n, const QString& file, QWidget* parent)
+    : View(parent), name(n), path(file) {
     if (!path.isEmpty()) animation = loadAnimation(path);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -92,13 +245,28 @@ void AnimationView::startTicking() {
     retime();
 }
 
+int AnimationView::frameStride() const {
+    if (!animation || loop == LottieLoopMode::PlayOnce) return 1;
+    // As many file frames as pass in one shown frame, and no more frames than are kept.
+    const double perSecond = animation->frameRate() * std::abs(speed);
+    const int byRate = int(std::ceil(perSecond / kShownFramesPerSecond - 1e-9));
+    const int byCount = (totalFrames() + kMaxKeptFrames - 1) / kMaxKeptFrames;
+    return std::max({1, byRate, byCount});
+}
+
+int AnimationView::shownFrame() const {
+    const int stride = frameStride();
+    const int last = std::max(0, totalFrames() - 1);
+    const int f = int(std::lround(frame / stride)) * stride;
+    return std::clamp(f, 0, last - last % stride);
+}
+
 int AnimationView::stepInterval() const {
-    // Never faster than the file's own frames, nor much faster than the frames shown change
-    // at this speed (a slow animation shows each frame for several file frames). A step of
-    // less than a frame shows every frame in turn; the slack absorbs a late timer.
+    // One step a shown frame: the time the file takes for a stride of frames at this speed
+    // (a step of less than a frame shows every frame in turn).
     const double perSecond = animation ? animation->frameRate() * std::abs(speed) : 0;
     const double fileRate = animation ? std::max(1.0, animation->frameRate()) : 60;
-    const double ms = perSecond > 0 ? 0.8 * 1000.0 / perSecond : kMaxStepMs;
+    const double ms = perSecond > 0 ? 1000.0 * frameStride() / perSecond : kMaxStepMs;
     return int(std::lround(std::clamp(ms, std::max(16.0, 1000.0 / fileRate), double(kMaxStepMs))));
 }
 
@@ -110,16 +278,74 @@ void AnimationView::retime() {
         return;
     }
     int interval = kMaxStepMs;
-    bool unseen = false;
+    bool unseen = false, seenWindow = false;
     for (const AnimationView* v : std::as_const(t.running)) {
+        watchWindow(v->window()->windowHandle());
+        // In a window nobody can see (minimized, hidden, covered whole): no step and no look
+        // until it is exposed again.
+        if (!v->inSeenWindow()) continue;
+        seenWindow = true;
         if (v->dormant)
             unseen = true;
         else
             interval = std::min(interval, v->stepInterval());
     }
+    if (!seenWindow) {
+        t.timer->stop();
+        return;
+    }
     if (unseen) interval = std::min(interval, kVisibilityCheckMs);
     if (t.timer->interval() != interval) t.timer->setInterval(interval);
     if (!t.timer->isActive()) t.timer->start();
+}
+
+bool AnimationView::inSeenWindow() const {
+    const QWidget* top = window();
+    if (!top->isVisible() || top->isMinimized()) return false;
+    const QWindow* handle = top->windowHandle();
+    return handle && handle->isExposed();
+}
+
+namespace {
+// Times the shared timer again when a window of a running animation is exposed, hidden or
+// minimized (the views' own show and hide events do not come for a window's exposure).
+class WindowWatcher : public QObject {
+public:
+    using QObject::QObject;
+    std::function<void()> changed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Expose:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::WindowStateChange:
+                // After the window has handled it (its state is set by then for most, not all).
+                QMetaObject::invokeMethod(
+                    this, [this] { changed(); }, Qt::QueuedConnection);
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
+void AnimationView::watchWindow(QWindow* window) {
+    Ticker& t = ticker();
+    if (!window) return;
+    if (!t.windowWatcher) {
+        auto* watcher = new WindowWatcher(QCoreApplication::instance());
+        watcher->changed = [] { retime(); };
+        t.windowWatcher = watcher;
+    }
+    t.windows.removeAll(nullptr);
+    for (const QPointer<QWindow>& w : std::as_const(t.windows))
+        if (w == window) return;
+    window->installEventFilter(t.windowWatcher);
+    t.windows.append(window);
 }
 
 void AnimationView::stopTicking() {
@@ -134,15 +360,32 @@ void AnimationView::stepAll() {
     // A step may stop or delete views (a play-once end runs its completion).
     const QList<AnimationView*> running = ticker().running;
     for (AnimationView* v : running)
-        if (ticker().running.contains(v)) v->advance();
+        if (ticker().running.contains(v) && v->inSeenWindow()) v->advance();
 }
 
-void AnimationView::clearCache() { fileCache().clear(); }
+void AnimationView::clearCache() {
+    fileCache().clear();
+    frameStore().sets.clear();
+}
+
+qsizetype AnimationView::keptFramesBytes() { return frameStore().bytes; }
+
+qint64 AnimationView::framesRendered() { return g_framesRendered; }
+
+bool AnimationView::sharedTimerActive() { return ticker().timer && ticker().timer->isActive(); }
 
 void AnimationView::setContentMode(ContentMode m) {
     mode = m;
     cachedFrame = -1;
     update();
+}
+
+void AnimationView::setLoopMode(LottieLoopMode m) {
+    if (loop == m) return;
+    loop = m;
+    cachedFrame = -1;
+    kept.reset();
+    if (ticking) retime();
 }
 
 void AnimationView::setAnimationSpeed(double s) {
@@ -192,9 +435,9 @@ void AnimationView::stop() {
 }
 
 void AnimationView::setCurrentFrame(double f) {
-    const int shown = int(std::lround(frame));
+    const int shown = shownFrame();
     frame = std::clamp(f, 0.0, std::max(0.0, double(totalFrames() - 1)));
-    if (int(std::lround(frame)) != shown) repaintFrame();
+    if (shownFrame() != shown) repaintFrame();
 }
 
 void AnimationView::finish(bool completed) {
@@ -309,7 +552,7 @@ void AnimationView::advance() {
         }
         return;
     }
-    const int shown = int(std::lround(frame));
+    const int shown = shownFrame();
     if (!step()) {
         playing = false;
         updateTimer();
@@ -317,7 +560,7 @@ void AnimationView::advance() {
         finish(true);
         return;
     }
-    if (int(std::lround(frame)) == shown) return;
+    if (shownFrame() == shown) return;
     // Only a new frame needs painting (a slow animation shows each frame for several
     // ticks). A looping one that nobody can see stops stepping until it can be seen again
     // (scrolled back, uncovered, shown, faded in); its frame then follows the time. Whether
@@ -356,16 +599,56 @@ QImage AnimationView::renderCurrentFrame(const QSize& pixels) const {
 }
 
 const QImage& AnimationView::frameImage(const QSize& pixels) const {
-    const int f = int(std::lround(frame));
-    if (cachedFrame == f && cached.size() == pixels) return cached;
-    if (cached.size() != pixels)
+    const int f = shownFrame();
+    const qreal scale = devicePixelRatioF();
+    if (cachedFrame == f && cached.size() == pixels && cached.devicePixelRatio() == scale) return cached;
+    if (cached.size() != pixels) {
         cached = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        cachedFrame = -1;
+    }
+    cached.setDevicePixelRatio(scale);
+    // A play-once animation shows each frame once: nothing to keep. A run's start and
+    // length are packed in 16 bits each.
+    const bool keeps = loop != LottieLoopMode::PlayOnce && !path.isEmpty() && pixels.width() <= 0xffff;
+    if (keeps) {
+        const QString key = keptFramesKey(path, pixels, scale);
+        if (!kept || kept->key != key) {
+            kept = keptFramesFor(key, totalFrames());
+            cachedFrame = -1;
+        }
+        if (restoreFrame(*kept, f, cachedFrame, cached)) {
+            cachedFrame = f;
+            return cached;
+        }
+    } else {
+        kept.reset();
+    }
+    // The frame before on the grid, when the view shows it and it is kept: the new one is
+    // kept as what changed from it.
+    const int before = f - frameStride();
+    const bool onBefore = keeps && before >= 0 && cachedFrame == before &&
+                          !kept->frames[size_t(before)].runs.empty() &&
+                          kept->frames[size_t(before)].depth < kMaxDeltaDepth;
+    const QImage previous = onBefore ? cached.copy() : QImage();
     cached.fill(Qt::transparent);
     rlottie::Surface surface(reinterpret_cast<uint32_t*>(cached.bits()), size_t(cached.width()),
                              size_t(cached.height()), size_t(cached.bytesPerLine()));
     animation->renderSync(size_t(f), surface, false);
-    cached.setDevicePixelRatio(devicePixelRatioF());
+    ++g_framesRendered;
     cachedFrame = f;
+    if (keeps && size_t(f) < kept->frames.size()) {
+        KeptFrames::Frame frame;
+        frame.runs = packFrame(cached, onBefore ? &previous : nullptr);
+        frame.base = onBefore ? before : -1;
+        frame.depth = onBefore ? kept->frames[size_t(before)].depth + 1 : 0;
+        const qsizetype bytes = qsizetype(frame.runs.size() * sizeof(quint32));
+        // Past the bound the frame is rendered each time, as when nothing was kept.
+        if (roomFor(bytes)) {
+            kept->frames[size_t(f)] = std::move(frame);
+            kept->bytes += bytes;
+            frameStore().bytes += bytes;
+        }
+    }
     return cached;
 }
 
@@ -502,7 +785,10 @@ bool AnimationView::eventFilter(QObject* watchedObject, QEvent* event) {
 }
 
 bool AnimationView::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) dropBackdrop();
+    if (event->type() == QEvent::ParentChange) {
+        dropBackdrop();
+        if (ticking) retime();  // perhaps in another window now
+    }
     return View::event(event);
 }
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
@@ -11,16 +12,22 @@
 namespace rlottie {
 class Animation;
 }
+class QWindow;
 
 namespace kestrova {
 
 enum class LottieLoopMode { PlayOnce, Loop, AutoReverse };
+struct KeptFrames;
 
 // A vector animation of the bundle (":/animations/<name>.json"), rendered by rlottie into
 // premultiplied ARGB frames. Parsed animations are shared through one cache by name; a
 // name without a file (or with a broken one) gives an empty view that paints nothing.
 // Frames advance only while the view is visible and playing, all views on one shared
-// timer, so that the frames of several animations are painted and shown together.
+// timer, so that the frames of several animations are painted and shown together; the
+// timer stands still while none of them is in a window that can be seen.
+// A repeating animation shows at most kShownFramesPerSecond frames a second, on a grid of
+// its file's frames (the same frame at the same moment in every loop), and each frame of
+// that grid is rendered once per pixel size and kept, packed, for the loops after.
 class AnimationView : public View {
     Q_OBJECT
 public:
@@ -35,7 +42,7 @@ public:
     ContentMode contentMode() const { return mode; }
     void setContentMode(ContentMode mode);
     LottieLoopMode loopMode() const { return loop; }
-    void setLoopMode(LottieLoopMode mode) { loop = mode; }
+    void setLoopMode(LottieLoopMode mode);
     double animationSpeed() const { return speed; }
     void setAnimationSpeed(double speed);
 
@@ -46,8 +53,9 @@ public:
     void stop();  // back to the first frame
     bool isAnimationPlaying() const { return playing; }
     // Playing and moving on: a playing animation nobody can see (scrolled off, covered,
-    // transparent, in a minimised window) stops stepping until it can be seen again.
-    bool isStepping() const { return ticking && !dormant; }
+    // transparent, in a minimised, hidden or unexposed window) stops stepping until it can
+    // be seen again.
+    bool isStepping() const { return ticking && !dormant && inSeenWindow(); }
 
     double currentFrame() const { return frame; }
     void setCurrentFrame(double frame);
@@ -60,8 +68,25 @@ public:
     // image for an empty view.
     QImage renderCurrentFrame(const QSize& pixels) const;
 
-    // Drops the shared cache of animation files (tests).
+    // Drops the shared cache of animation files, and the kept frames (tests).
     static void clearCache();
+
+    // A repeating animation changes its picture at most this often (a second's worth of
+    // frames more is not seen on a drifting icon or a turning blade, and costs a paint).
+    static constexpr double kShownFramesPerSecond = 8;
+    // The frames of one loop kept at most (the cache of the screen's three animations stays
+    // within kKeptFramesBytes at two pixels a point).
+    static constexpr int kMaxKeptFrames = 61;
+    static constexpr qsizetype kKeptFramesBytes = 8'000'000;
+    // The file frames between two shown ones: 1 for a play-once animation.
+    int frameStride() const;
+    // The frame of the file now shown (the current frame on the stride's grid).
+    int shownFrame() const;
+    // Bytes of all kept frames; frames rendered by rlottie since start (tests, benchmarks).
+    static qsizetype keptFramesBytes();
+    static qint64 framesRendered();
+    // Whether the shared timer is running (tests: it stands still when nothing is seen).
+    static bool sharedTimerActive();
     // On (the default): a new frame paints over what the views under it painted before.
     // Off: every frame is painted with the views under it (benchmarks compare the two).
     static void setPaintsOverBackdrops(bool on);
@@ -88,6 +113,9 @@ private:
     // animation has reached its end.
     bool step();
     bool isOnScreen() const;
+    // In a window that is shown, not minimized and exposed.
+    bool inSeenWindow() const;
+    static void watchWindow(QWindow* window);
     bool coveredByOpaqueView() const;
     void wake(bool repaint);
     // Repaints the view for a new frame, over the backdrop when it still fits.
@@ -95,10 +123,12 @@ private:
     bool backdropFits() const;
     void dropBackdrop();
     void finish(bool completed);
-    // The shown frame at the pixel size, rendered once per frame (device pixel ratio set).
+    // The shown frame at the pixel size (device pixel ratio set): the kept one when there is
+    // one, else rendered (and kept when the animation repeats).
     const QImage& frameImage(const QSize& pixels) const;
 
     QString name;
+    QString path;
     std::unique_ptr<rlottie::Animation> animation;
     ContentMode mode = ContentMode::ScaleAspectFit;
     LottieLoopMode loop = LottieLoopMode::PlayOnce;
@@ -115,6 +145,8 @@ private:
     QElapsedTimer clock;
     mutable QImage cached;
     mutable int cachedFrame = -1;
+    // The kept frames of this animation at the size shown (shared by the views showing it).
+    mutable std::shared_ptr<KeptFrames> kept;
     // What the views under this one painted in its rect (device pixels of the window's
     // backing store), taken at its last full repaint; a step that only changes the frame
     // paints the frame over it, and the views under it are not painted again.

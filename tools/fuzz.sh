@@ -34,6 +34,16 @@ declare -A max_len=(
   [weather_answers]=262144
   [weather_rows]=262144
 )
+# Options of one target. The answers one reuses its cells, which keep measures, icons and the
+# last rows, so an input often ends holding more than it started with; libFuzzer ran each such
+# input again under a leak check of the whole heap, which halved the speed (83 against 147
+# runs a second). The per-input check is off there; the leak check at the end of the run stays.
+declare -A options=(
+  [property_list]=
+  [reminder_store]=
+  [weather_answers]="-detect_leaks=0"
+  [weather_rows]=
+)
 # A small quarantine keeps the resident size flat; freed memory still waits there before reuse.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=32}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -47,7 +57,7 @@ for target in property_list reminder_store weather_answers weather_rows; do
   set +e
   "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
     -max_len="${max_len[$target]}" -artifact_prefix="$crashes/" -print_final_stats=1 \
-    "$corpus" "tests/fuzz/corpus/$target" ${seeds[$target]} >"$log" 2>&1
+    ${options[$target]} "$corpus" "tests/fuzz/corpus/$target" ${seeds[$target]} >"$log" 2>&1
   status=$?
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -17,8 +17,12 @@ QString checkPropertyList(const QByteArray& bytes);
 QString checkReminderStore(const QByteArray& bytes);
 
 // The bytes as every service answer, mapped into the models, the forecast rows and on into
-// the cells that show them. Needs a QApplication.
+// the cells that show them, configured and laid out; about one input in 32 (chosen by its
+// bytes) is also painted. Needs a QApplication.
 QString checkWeatherAnswers(const QByteArray& bytes);
+
+// The same with every input painted: the replay of the committed inputs.
+QString checkWeatherAnswersPainted(const QByteArray& bytes);
 
 // The same mapping and rows without the cells: many times faster, for long runs over the
 // mapping and the row bounds.

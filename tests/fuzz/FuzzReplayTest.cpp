@@ -36,13 +36,12 @@ TEST_P(FuzzReplay, EveryCommittedInputPassesItsCheck) {
     EXPECT_GT(inputs, 0) << "no seed inputs for " << name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
-                         ::testing::Values(Target{"property_list", &kestrova::fuzz::checkPropertyList},
-                                           Target{"reminder_store", &kestrova::fuzz::checkReminderStore},
-                                           Target{"weather_answers", &kestrova::fuzz::checkWeatherAnswers},
-                                           Target{"weather_rows", &kestrova::fuzz::checkWeatherRows}),
-                         [](const ::testing::TestParamInfo<Target>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FuzzReplay,
+    ::testing::Values(Target{"property_list", &kestrova::fuzz::checkPropertyList},
+                      Target{"reminder_store", &kestrova::fuzz::checkReminderStore},
+                      Target{"weather_answers", &kestrova::fuzz::checkWeatherAnswersPainted},
+                      Target{"weather_rows", &kestrova::fuzz::checkWeatherRows}),
+    [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,14 @@
 // One body read as every service answer, mapped into the models as a refresh does, on into
-// the forecast table's rows and into the cells that show them (configured, laid out and
-// painted at the phone width). Nothing may crash, hang or trip a sanitizer, whatever the body,
-// and no row holds more days or hours than the service can give.
+// the forecast table's rows and into the cells that show them (configured and laid out at the
+// phone width as the table sizes them). Nothing may crash, hang or trip a sanitizer, whatever
+// the body, and no row holds more days or hours than the service can give.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 #include "Data/PlaceTimeZone.h"
@@ -35,11 +38,29 @@ struct Cells {
     std::unique_ptr<DailyWeatherTableViewCell> section{DailyWeatherTableViewCell::fromNib()};
 };
 
-void show(QWidget* cell, int height) {
-    cell->resize(390, height);
+// Sized as the table sizes its rows: the height the cell fits at the width (its anchored
+// height, else the row's usual one), then laid out at that size, also when the size stayed.
+void layOut(View* cell, int usualHeight) {
+    constexpr int width = 390;
+    qreal fit = cell->sizeThatFits(QSizeF(width, 0)).height();
+    if (fit <= 0) fit = cell->fittingHeight(width);
+    const QSize size(width, fit > 0 ? std::min(int(std::ceil(fit)), 4000) : usualHeight);
+    if (cell->size() == size) {
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+    } else {
+        cell->setFrameWithoutAnimation(QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+}
+
+// Painting is what costs (text shaping above all): the fuzzer paints the cells for about one
+// input in 32, picked by the input's bytes so that an input paints on every run of it; the
+// replay of the committed inputs paints them all.
+void paint(const std::array<View*, 6>& shown) {
     static QImage canvas(390, 600, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
-    cell->render(&painter);
+    for (View* cell : shown)
+        if (cell) cell->render(&painter);
 }
 
 // The body as every answer, mapped into the model as the refresh maps its answers.
@@ -90,7 +111,9 @@ QString checkWeatherRows(const QByteArray& bytes) {
     return {};
 }
 
-QString checkWeatherAnswers(const QByteArray& bytes) {
+namespace {
+
+QString checkAnswersInCells(const QByteArray& bytes, bool painted) {
     static Cells& cells = *new Cells;
     const JSON json = JSON::parse(bytes);
     const WeatherModel model = mapAnswers(json);
@@ -102,38 +125,56 @@ QString checkWeatherAnswers(const QByteArray& bytes) {
             return failure;
         // Both orders make their rows; the cells show the rows of one (they are the same rows).
         if (prayerFirst) continue;
+        // The last row of each kind stays in its cell, as the one cell of each kind shows it.
+        std::array<View*, 6> shown{};
         for (const PresentationRow& row : presentation.rows) {
             if (const auto* header = row.as<WeatherCellPresentation>()) {
                 cells.header->presenttaion = *header;
                 cells.header->updateView();
-                show(cells.header.get(), 300);
+                layOut(cells.header.get(), 300);
+                shown[0] = cells.header.get();
             } else if (const auto* strip = row.as<TimeTableCellPresentation>()) {
                 cells.strip->setPresentation(*strip);
-                show(cells.strip.get(), 160);
+                layOut(cells.strip.get(), 160);
+                shown[1] = cells.strip.get();
             } else if (const auto* sun = row.as<SunRiseSetWindPresentation>()) {
                 cells.sunWind->presentation = *sun;
                 cells.sunWind->updateView();
-                show(cells.sunWind.get(), 220);
+                layOut(cells.sunWind.get(), 220);
+                shown[2] = cells.sunWind.get();
             } else if (const auto* ranges = row.as<TemperatureRangesPresentation>()) {
                 cells.ranges->configure(ranges->days);
-                show(cells.ranges.get(), 400);
+                layOut(cells.ranges.get(), 400);
+                shown[3] = cells.ranges.get();
             } else if (const auto* day = row.as<TimeCollectionCellPresentation>()) {
                 cells.day->presentation = *day;
                 cells.day->configure();
-                show(cells.day.get(), 60);
+                layOut(cells.day.get(), 60);
+                shown[4] = cells.day.get();
             } else if (const auto* section = row.as<DailyWeatherTableViewCellPresentation>()) {
                 cells.section->presenter = *section;
                 cells.section->configure();
-                show(cells.section.get(), 200);
+                layOut(cells.section.get(), 200);
+                shown[5] = cells.section.get();
             }
         }
+        if (painted) paint(shown);
     }
     // What the event loop does before the next answer: the views the cells let go of (the
-    // header's old animation, the card's old rows) are deleted. Left waiting, they piled up
-    // with every input, and the fuzzer's leak check scanned the growing heap after each one.
+    // header's old animation, the card's old rows) are deleted and the layouts asked for run.
+    // Left waiting, they piled up with every input, and the fuzzer's leak check scanned the
+    // growing heap after each one.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return {};
 }
+
+}  // namespace
+
+QString checkWeatherAnswers(const QByteArray& bytes) {
+    return checkAnswersInCells(bytes, qHash(bytes, 0) % 32 == 0);
+}
+
+QString checkWeatherAnswersPainted(const QByteArray& bytes) { return checkAnswersInCells(bytes, true); }
 
 }  // namespace kestrova::fuzz

@@ -4,37 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Foundation/DateTime.h"
+#include "RiyadhModel.h"
 #include "Screens/Forecast/MainViewControllerPresentation.h"
 
 using namespace kestrova;
+using kestrova::rowstest::riyadhModel;
 
 namespace {
 
 constexpr double riyadhMidnight = 1718053200;  // 2024-06-11 00:00 +03:00
 constexpr double hour = 3600, minute = 60;
-
-WeatherModel riyadhModel(bool prayers, const QString& fajr = QStringLiteral("03:34")) {
-    WeatherModel m;
-    CurrentWeather c;
-    c.cityName = "Riyadh";
-    c.timeZoneOffset = 10800;
-    m.current = c;
-    if (prayers) {
-        PrayerTimesModel p;
-        PrayerTimings t;
-        t.Fajr = fajr;
-        t.Sunrise = "04:59";
-        t.Dhuhr = "11:51";
-        t.Asr = "15:14";
-        t.Maghrib = "18:43";
-        t.Isha = "20:13";
-        p.timings = t;
-        p.timeZone = QStringLiteral("Asia/Riyadh");
-        m.prayerTimes = p;
-        m.timeZone = QStringLiteral("Asia/Riyadh");
-    }
-    return m;
-}
 
 class NextChangeRowsTest : public ::testing::Test {
 protected:
@@ -76,7 +55,7 @@ TEST_F(NextChangeRowsTest, TheNextPrayerTimeOrTheFirstNewDay) {
         TimeZone::setCurrentForTesting(QString::fromLatin1(c.device));
         MainViewControllerPresentation presentation;
         presentation.now = [&] { return Date{c.after}; };
-        presentation.update(riyadhModel(c.prayers, QString::fromLatin1(c.fajr)), {}, false);
+        presentation.update(riyadhModel(c.prayers, QStringLiteral("Asia/Riyadh"), QString::fromLatin1(c.fajr)), {}, false);
         EXPECT_EQ(presentation.nextChangeAfter(Date{c.after}).timeIntervalSince1970, c.expected);
     }
 }

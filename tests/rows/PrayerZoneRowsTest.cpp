@@ -5,36 +5,17 @@
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Label.h"
+#include "RiyadhModel.h"
 #include "Screens/Forecast/Cells/PrayerTimeColors.h"
 #include "Screens/Forecast/Cells/TimeCollectionViewCell.h"
 #include "Screens/Forecast/MainViewControllerPresentation.h"
 
 using namespace kestrova;
+using kestrova::rowstest::riyadhModel;
 
 namespace {
 
 const QString bullet = QString::fromUtf8(" \u2022 ");
-
-WeatherModel riyadhModel(std::optional<QString> zone) {
-    WeatherModel m;
-    CurrentWeather c;
-    c.cityName = "Riyadh";
-    c.timeZoneOffset = 10800;
-    m.current = c;
-    PrayerTimesModel p;
-    PrayerTimings t;
-    t.Fajr = "03:34";
-    t.Sunrise = "04:59";
-    t.Dhuhr = "11:51";
-    t.Asr = "15:14";
-    t.Maghrib = "18:43";
-    t.Isha = "20:13";
-    p.timings = t;
-    p.timeZone = QStringLiteral("Asia/Riyadh");
-    m.prayerTimes = p;
-    m.timeZone = std::move(zone);
-    return m;
-}
 
 std::optional<QString> nextPrayerLine(const MainViewControllerPresentation& p) {
     for (const PresentationRow& row : p.rows)
@@ -62,7 +43,7 @@ TEST_F(PrayerZoneRowsTest, TheHeaderNamesThePlacesNextPrayerOnEveryDevice) {
     for (const char* device : {"UTC", "Asia/Riyadh", "America/Bogota"}) {
         SCOPED_TRACE(device);
         TimeZone::setCurrentForTesting(QString::fromLatin1(device));
-        presentation.update(riyadhModel(QStringLiteral("Asia/Riyadh")), {}, false);
+        presentation.update(riyadhModel(true, QStringLiteral("Asia/Riyadh")), {}, false);
         EXPECT_EQ(nextPrayerLine(presentation), L("Next prayer") + ": " + L("Asr") + bullet + "3:14 PM");
         // Each prayer item carries the place's zone for its passed/upcoming colours.
         const QList<TimeCollectionCellPresentation> items = prayerItems(presentation);
@@ -74,7 +55,7 @@ TEST_F(PrayerZoneRowsTest, TheHeaderNamesThePlacesNextPrayerOnEveryDevice) {
 
 TEST_F(PrayerZoneRowsTest, AModelWithoutAZoneKeepsTheDevicesClock) {
     TimeZone::setCurrentForTesting(QStringLiteral("UTC"));
-    presentation.update(riyadhModel(std::nullopt), {}, false);
+    presentation.update(riyadhModel(true, std::nullopt), {}, false);
     EXPECT_EQ(nextPrayerLine(presentation), L("Next prayer") + ": " + L("Dhuhr") + bullet + "11:51 AM");
     for (const TimeCollectionCellPresentation& item : prayerItems(presentation)) EXPECT_FALSE(item.timeZone);
     // Hourly items carry no zone.

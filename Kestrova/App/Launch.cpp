@@ -49,8 +49,10 @@ Window* startApplication(AppDelegate& delegate) {
     application.launch();
     window->makeKeyAndVisible();
     QTimer::singleShot(1000, window, [] { UserNotificationCenter::release(); });
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window,
-                     [] { UserNotificationCenter::release(); });
+    // Connected before the loop runs, so it is heard whenever the window closes: the held
+    // work first, then the hand-over to the reminder agent.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     QCoreApplication::instance(), [] { UserNotificationCenter::handOverAtQuit(); });
     return window;
 }
 

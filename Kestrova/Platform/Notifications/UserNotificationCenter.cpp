@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Notifications/ReminderAgent.h"
@@ -35,6 +36,11 @@ StartHold& startHold() {
     static StartHold hold;
     return hold;
 }
+// What the window's centre does at the window's end; set when that centre is made.
+std::function<void()>& windowHandOver() {
+    static std::function<void()> handOver;
+    return handOver;
+}
 }  // namespace
 
 void UserNotificationCenter::hold() { startHold().held = true; }
@@ -56,6 +62,11 @@ void UserNotificationCenter::release() {
     current().performBatch([&] {
         for (const std::function<void()>& work : waiting) work();
     });
+}
+
+void UserNotificationCenter::handOverAtQuit() {
+    release();
+    if (const std::function<void()> handOver = std::exchange(windowHandOver(), {})) handOver();
 }
 
 void UserNotificationCenter::whenReleased(std::function<void()> work) {
@@ -82,12 +93,15 @@ UserNotificationCenter& UserNotificationCenter::current() {
                                        QCoreApplication::applicationFilePath());
             c->setAutostartEntry(entry);
             ReminderAgent::claimForWindow(QDBusConnection::sessionBus(), busName);
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, c,
-                             [c, entry, busName] {
-                                 ReminderAgent::startAfterWindow(QCoreApplication::applicationFilePath(),
-                                                                 QDBusConnection::sessionBus(), busName,
-                                                                 c->store(), entry);
-                             });
+            // Run by the quit hook of the launch, not connected to aboutToQuit here: a centre
+            // first made by that hook (a window closed while the start-up work was held)
+            // would connect during the signal and never hear it.
+            windowHandOver() = [c = QPointer<UserNotificationCenter>(c), entry, busName] {
+                if (c)
+                    ReminderAgent::startAfterWindow(QCoreApplication::applicationFilePath(),
+                                                    QDBusConnection::sessionBus(), busName, c->store(),
+                                                    entry);
+            };
         }
         c->startDelivery();
         return c;

@@ -49,6 +49,9 @@ public:
     static void release();
     static bool isHeld();
     static void whenReleased(std::function<void()> work);
+    // The window's end, once, as the application quits: the work still held runs, then the
+    // window gives delivery back to the reminder agent (when its centre was made).
+    static void handOverAtQuit();
 
     UserNotificationCenter(const QString& storePath, Clock clock, std::unique_ptr<DesktopNotifier> notifier,
                            QObject* parent = nullptr);

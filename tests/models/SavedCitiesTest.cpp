@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <QtNumeric>
+#include <cstdio>
+#include <ctime>
 
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Localization.h"
@@ -212,6 +214,53 @@ TEST(SavedCityIndexTest, ACityIsFoundByNameAndCoordinatesNearestWhereItWasShown)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(indexOfSavedCity(c.cities, c.pressed, c.shownAt), c.expected);
     }
+}
+
+// The thread's own CPU time, which other work on the machine does not lengthen.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// The freeze this guards against grew with the square of the count: 40 000 cities took seconds
+// to write and seconds more to read at the next start. Both now take a fraction of a second;
+// sanitizer builds run several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kCitiesCpuMs = 8000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kCitiesCpuMs = 8000;
+#else
+constexpr double kCitiesCpuMs = 1500;
+#endif
+#else
+constexpr double kCitiesCpuMs = 1500;
+#endif
+
+TEST_F(SavedCitiesTest, FortyThousandCitiesAreSavedAndLoadedAtTheNextStartInOrder) {
+    constexpr int count = 40000;
+    QList<SavedCity> shown = loadSavedCities();
+    for (int i = 0; i < count; ++i)
+        shown.append(city(QStringLiteral("City %1").arg(i), 10.0 + i * 1e-4, 40.0 - i * 1e-4));
+    saveCities(shown);
+    double start = threadCpuMs();
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    const double savedMs = threadCpuMs() - start;
+
+    // The next start: a store read from the file.
+    UserDefaults::setStandardPathForTesting(dir.filePath(QStringLiteral("other.plist")));
+    UserDefaults::setStandardPathForTesting(path);
+    start = threadCpuMs();
+    const QList<SavedCity> loaded = loadSavedCities();
+    const double loadedMs = threadCpuMs() - start;
+    std::printf("40 000 cities: saved in %.0f ms, loaded in %.0f ms of CPU\n", savedMs, loadedMs);
+
+    ASSERT_EQ(loaded.size(), count + 1);
+    EXPECT_EQ(loaded, shown);
+    EXPECT_EQ(loaded.last().value(QStringLiteral("name")).toString(), QStringLiteral("City 39999"));
+    EXPECT_LE(savedMs, kCitiesCpuMs);
+    EXPECT_LE(loadedMs, kCitiesCpuMs);
 }
 
 TEST_F(SavedCitiesTest, CurrentPlaceIsLocalized) {

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QtNumeric>
 #include <cstdio>
-#include <ctime>
 
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "ThreadCpuTime.h"
 
 namespace kestrova {
 namespace {
@@ -216,27 +216,11 @@ TEST(SavedCityIndexTest, ACityIsFoundByNameAndCoordinatesNearestWhereItWasShown)
     }
 }
 
-// The thread's own CPU time, which other work on the machine does not lengthen.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
 // The freeze this guards against grew with the square of the count: 40 000 cities took seconds
-// to write and seconds more to read at the next start. Both now take a fraction of a second;
-// sanitizer builds run several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kCitiesCpuMs = 8000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kCitiesCpuMs = 8000;
-#else
-constexpr double kCitiesCpuMs = 1500;
-#endif
-#else
-constexpr double kCitiesCpuMs = 1500;
-#endif
+// of processor time to write and seconds more to read at the next start. Both now take a
+// fraction of a second (sanitizer builds run several times slower).
+constexpr double kCitiesCpuMs = testing::sanitizedBuild ? 8000 : 1500;
+using testing::threadCpuMs;
 
 TEST_F(SavedCitiesTest, FortyThousandCitiesAreSavedAndLoadedAtTheNextStartInOrder) {
     constexpr int count = 40000;

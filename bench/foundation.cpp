@@ -69,6 +69,41 @@ static void BM_SynchronizeCities(benchmark::State& state) {
 }
 BENCHMARK(BM_SynchronizeCities)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// A store holding that many cities, written once.
+static void storeCities(const QString& path, int count) {
+    UserDefaults store(path);
+    QVariantList cities;
+    for (int i = 0; i < count; ++i)
+        cities.append(QVariantMap{{"name", QString("City %1").arg(i)}, {"lat", 24.7 + i}, {"lon", 46.6 + i}});
+    store.setObject(cities, "citiesList");
+    store.synchronize();
+}
+
+// Writing a store with many cities, as any change of another key does; the time should grow
+// with the count, not its square.
+static void BM_WriteManyCities(benchmark::State& state) {
+    QTemporaryDir dir;
+    storeCities(dir.filePath("defaults.plist"), int(state.range(0)));
+    UserDefaults store(dir.filePath("defaults.plist"));
+    qint64 count = 0;
+    for (auto _ : state) {
+        store.setObject(++count, "openCount");
+        benchmark::DoNotOptimize(store.synchronize());
+    }
+}
+BENCHMARK(BM_WriteManyCities)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Reading it, as every start does.
+static void BM_LoadManyCities(benchmark::State& state) {
+    QTemporaryDir dir;
+    storeCities(dir.filePath("defaults.plist"), int(state.range(0)));
+    for (auto _ : state) {
+        UserDefaults store(dir.filePath("defaults.plist"));
+        benchmark::DoNotOptimize(store.array("citiesList"));
+    }
+}
+BENCHMARK(BM_LoadManyCities)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());

@@ -4,7 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
+#include <functional>
 
+#include "DamagedPropertyLists.h"
 #include "FoundationFixture.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -128,4 +130,44 @@ TEST_F(BundleTest, ResourcesByNameAndType) {
     ASSERT_TRUE(qt.hasNext());
     qt.next();
     EXPECT_EQ(bundle.pathForResource(qt.fileName(), QString()), "") << qt.filePath().toStdString();
+}
+
+// A key file the reader refuses is read as no keys and left as it is, without stopping the
+// start: nesting that overflowed the library's stack, a FIFO that held the start until
+// something wrote to it, a link to /dev/zero that filled the memory, a file past the bound.
+TEST_F(BundleTest, KeyFileTooDeepTooLargeOrNoRegularFileReadsAsNoKeys) {
+    const QByteArray big = PropertyList::serialize(
+        {{"WeatherID", "test-id-big"}, {"padding", QByteArray(PropertyList::maxFileBytes, 'x')}},
+        PropertyList::Format::Xml);
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        char kind;
+    } cases[] = {
+        {"deep",
+         [](const QString& path) {
+             QFile file(path);
+             const QByteArray bytes =
+                 kestrova::testing::nestedXml(200000).replace("<key>a</key>", "<key>WeatherID</key>");
+             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+         },
+         'f'},
+        {"large",
+         [&big](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write(big) == big.size();
+         },
+         'f'},
+        {"FIFO", [](const QString& path) { return kestrova::testing::makeFifo(path); }, 'p'},
+        {"link to /dev/zero",
+         [](const QString& path) { return kestrova::testing::makeSymlink("/dev/zero", path); }, 'l'},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(keysPath);
+        ASSERT_TRUE(c.make(keysPath)) << c.name;
+        Bundle::setInfoDictionaryForTesting(nullptr);
+        EXPECT_EQ(Bundle::main().stringForInfoDictionaryKey("WeatherID"), "") << c.name;
+        EXPECT_EQ(Bundle::main().bundleIdentifier(), "com.kestrova.weather") << c.name;
+        EXPECT_EQ(kestrova::testing::nodeKind(keysPath), c.kind) << c.name;
+    }
 }

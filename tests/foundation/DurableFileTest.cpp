@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "DamagedPropertyLists.h"
 #include "FullDisk.h"
 #include "Platform/Foundation/DurableFile.h"
 
@@ -142,3 +143,23 @@ TEST(DurableFile, AFileThatCannotBeOpenedOrAFolderThatCannotBeMadeFailsTheWrite)
 }
 
 }  // namespace
+
+// QSaveFile follows a symbolic link and renames its new file over what the link leads to: a
+// link to a FIFO or a device must not get that node replaced by a file (as root, a link to
+// /dev/zero would have replaced /dev/zero). Neither is a FIFO itself replaced.
+TEST(DurableFile, NeverReplacesWhatIsNoRegularFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo");
+    const QString link = dir.filePath("store.plist");
+    ASSERT_TRUE(kestrova::testing::makeFifo(fifo));
+    ASSERT_TRUE(kestrova::testing::makeSymlink(fifo, link));
+    for (const QString& path : {link, fifo}) {
+        QString failure;
+        EXPECT_FALSE(DurableFile::replace(path, "new contents", &failure)) << path.toStdString();
+        EXPECT_EQ(failure, "not a regular file");
+    }
+    EXPECT_EQ(kestrova::testing::nodeKind(fifo), 'p');
+    EXPECT_EQ(kestrova::testing::nodeKind(link), 'l');
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"fifo", "store.plist"}));  // no new file beside them
+}

@@ -19,9 +19,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "DamagedPropertyLists.h"
 #include "FullDisk.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -29,6 +31,7 @@
 
 using kestrova::UserDefaults;
 using kestrova::testing::FileSizeLimit;
+using kestrova::testing::nodeKind;
 using kestrova::testing::TinyFilesystem;
 using kestrova::testing::WarningCapture;
 
@@ -186,6 +189,14 @@ TEST_F(UserDefaultsFile, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-ascii-text.plist"),
         readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-xml-text.plist"),
         readAll(KESTROVA_FIXTURES_DIR "/plist/nul-in-xml-key.plist"),
+        // Nesting that overflowed the library's stack, a cycle and references that multiply.
+        kestrova::testing::nestedXml(200000),
+        kestrova::testing::quotedNestingXml(200000),
+        kestrova::testing::nestedBinary(100000),
+        kestrova::testing::cyclicBinary(),
+        kestrova::testing::doublingBinary(21),
+        // A well-formed list past the size bound.
+        kestrova::PropertyList::serialize({{"data", QByteArray(kestrova::PropertyList::maxFileBytes, 'x')}}),
     };
     for (const QByteArray& bytes : broken) {
         QDir(dir.path()).removeRecursively();
@@ -196,13 +207,75 @@ TEST_F(UserDefaultsFile, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
             EXPECT_FALSE(store.object("openCount").isValid());
             EXPECT_FALSE(QFile::exists(path()));
             const QStringList aside = QDir(dir.path()).entryList({"defaults.plist.corrupt-*"}, QDir::Files);
-            ASSERT_EQ(aside.size(), 1) << bytes.toStdString();
+            ASSERT_EQ(aside.size(), 1) << bytes.left(200).toStdString();
             EXPECT_EQ(readAll(dir.filePath(aside.first())), bytes);
             store.setObject(1, "openCount");
             ASSERT_TRUE(store.synchronize());
         }
         EXPECT_EQ(UserDefaults(path()).integer("openCount"), 1);
     }
+}
+
+// Something else than a regular file where the store should be is never read: a FIFO held the
+// start until something wrote to it, /dev/zero filled the memory. The name is moved aside as
+// it is (the link itself, the FIFO itself, nothing they lead to is touched) and the new store
+// is a regular file in its place.
+TEST_F(UserDefaultsFile, StoreThatIsNoRegularFileIsMovedAsideUnread) {
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path, const QString& folder)> make;
+        char kept;  // what the kept name is
+    } cases[] = {
+        {"FIFO", [](const QString& path, const QString&) { return kestrova::testing::makeFifo(path); }, 'p'},
+        {"link to /dev/zero",
+         [](const QString& path, const QString&) {
+             return kestrova::testing::makeSymlink("/dev/zero", path);
+         },
+         'l'},
+        {"link to a FIFO",
+         [](const QString& path, const QString& folder) {
+             return kestrova::testing::makeFifo(folder + "/fifo") &&
+                    kestrova::testing::makeSymlink(folder + "/fifo", path);
+         },
+         'l'},
+    };
+    const auto asideNames = [this] {
+        return QDir(dir.path()).entryList({"defaults.plist.corrupt-*"}, QDir::AllEntries | QDir::System);
+    };
+    for (const auto& c : cases) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        ASSERT_TRUE(c.make(path(), dir.path())) << c.name;
+        {
+            UserDefaults store(path());
+            EXPECT_FALSE(store.object("openCount").isValid()) << c.name;
+            ASSERT_EQ(asideNames().size(), 1) << c.name;
+            EXPECT_EQ(nodeKind(dir.filePath(asideNames().first())), c.kept) << c.name;
+            store.setObject(1, "openCount");
+            ASSERT_TRUE(store.synchronize()) << c.name;
+        }
+        EXPECT_EQ(nodeKind(path()), 'f') << c.name;
+        EXPECT_EQ(UserDefaults(path()).integer("openCount"), 1) << c.name;
+        if (QFileInfo::exists(dir.filePath("fifo"))) {
+            EXPECT_EQ(nodeKind(dir.filePath("fifo")), 'p') << c.name;
+        }
+    }
+    EXPECT_EQ(nodeKind("/dev/zero"), 'c');
+}
+
+// A link to a regular store is followed: read through it, written through it, kept a link.
+TEST_F(UserDefaultsFile, StoreBehindASymbolicLinkIsReadAndWrittenThroughIt) {
+    const QString target = dir.filePath("elsewhere.plist");
+    writeAll(target, kestrova::PropertyList::serialize({{"openCount", qint64(3)}}));
+    ASSERT_TRUE(kestrova::testing::makeSymlink(target, path()));
+    {
+        UserDefaults store(path());
+        EXPECT_EQ(store.integer("openCount"), 3);
+        store.setObject(4, "openCount");
+        ASSERT_TRUE(store.synchronize());
+    }
+    EXPECT_EQ(nodeKind(path()), 'l');
+    EXPECT_EQ(UserDefaults(target).integer("openCount"), 4);
 }
 
 // A second unreadable file in the same second gets a name of its own: the first kept copy

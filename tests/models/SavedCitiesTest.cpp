@@ -4,10 +4,12 @@
 
 #include <QTemporaryDir>
 #include <QtNumeric>
+#include <cstdio>
 
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "ThreadCpuTime.h"
 
 namespace kestrova {
 namespace {
@@ -212,6 +214,37 @@ TEST(SavedCityIndexTest, ACityIsFoundByNameAndCoordinatesNearestWhereItWasShown)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(indexOfSavedCity(c.cities, c.pressed, c.shownAt), c.expected);
     }
+}
+
+// The freeze this guards against grew with the square of the count: 40 000 cities took seconds
+// of processor time to write and seconds more to read at the next start. Both now take a
+// fraction of a second (sanitizer builds run several times slower).
+constexpr double kCitiesCpuMs = testing::sanitizedBuild ? 8000 : 1500;
+using testing::threadCpuMs;
+
+TEST_F(SavedCitiesTest, FortyThousandCitiesAreSavedAndLoadedAtTheNextStartInOrder) {
+    constexpr int count = 40000;
+    QList<SavedCity> shown = loadSavedCities();
+    for (int i = 0; i < count; ++i)
+        shown.append(city(QStringLiteral("City %1").arg(i), 10.0 + i * 1e-4, 40.0 - i * 1e-4));
+    saveCities(shown);
+    double start = threadCpuMs();
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    const double savedMs = threadCpuMs() - start;
+
+    // The next start: a store read from the file.
+    UserDefaults::setStandardPathForTesting(dir.filePath(QStringLiteral("other.plist")));
+    UserDefaults::setStandardPathForTesting(path);
+    start = threadCpuMs();
+    const QList<SavedCity> loaded = loadSavedCities();
+    const double loadedMs = threadCpuMs() - start;
+    std::printf("40 000 cities: saved in %.0f ms, loaded in %.0f ms of CPU\n", savedMs, loadedMs);
+
+    ASSERT_EQ(loaded.size(), count + 1);
+    EXPECT_EQ(loaded, shown);
+    EXPECT_EQ(loaded.last().value(QStringLiteral("name")).toString(), QStringLiteral("City 39999"));
+    EXPECT_LE(savedMs, kCitiesCpuMs);
+    EXPECT_LE(loadedMs, kCitiesCpuMs);
 }
 
 TEST_F(SavedCitiesTest, CurrentPlaceIsLocalized) {

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Label.h"
@@ -20,6 +19,7 @@
 #include "ScreenTestSupport.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
+#include "ThreadCpuTime.h"
 
 namespace kestrova::testing {
 namespace {
@@ -30,17 +30,7 @@ using Failure = SampleServices::Failure;
 // The longest a step of the main thread may take here. The freezes this guards against
 // took seconds; an ordinary refresh already spends tens of milliseconds in one step, and
 // sanitizer builds run every step several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kLongestStepMs = 1000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kLongestStepMs = 1000;
-#else
-constexpr double kLongestStepMs = 100;
-#endif
-#else
-constexpr double kLongestStepMs = 100;
-#endif
+constexpr double kLongestStepMs = kestrova::testing::sanitizedBuild ? 1000 : 100;
 
 // Ticks on the main thread's event loop and keeps the longest time the thread spent working
 // between two ticks: how long the window could not have answered. Counted in the thread's
@@ -61,11 +51,7 @@ public:
     double longestStepMs() const { return std::max(longest, threadMs() - last); }
 
 private:
-    static double threadMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-    }
+    static double threadMs() { return kestrova::testing::threadCpuMs(); }
     QTimer timer;
     double last = 0;
     double longest = 0;

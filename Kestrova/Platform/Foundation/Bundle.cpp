@@ -29,22 +29,18 @@ InfoState& infoState() {
 }
 
 QVariantMap readDictionary(const QString& path, bool required) {
-    QFile file(path);
-    if (!file.exists()) {
+    const PropertyList::DictionaryFile file = PropertyList::readDictionaryFile(path);
+    if (file.missing()) {
         if (required) qCWarning(lcPlatform).noquote() << "Bundle: missing" << path;
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcPlatform).noquote() << "Bundle: cannot read" << path;
+    // Only the file is named: its values may be service keys. The user's own file is left
+    // where it is; it is read again, within the same bounds, at the next start.
+    if (!file.dictionary) {
+        qCWarning(lcPlatform).noquote() << "Bundle: cannot read" << path << "-" << file.reason;
         return {};
     }
-    std::optional<QVariantMap> parsed = PropertyList::parseDictionary(file.readAll());
-    if (!parsed) {
-        // Only the file is named: its values may be service keys.
-        qCWarning(lcPlatform).noquote() << "Bundle: not a property-list dictionary:" << path;
-        return {};
-    }
-    return *parsed;
+    return *file.dictionary;
 }
 
 QVariantMap loadInfoDictionary() {

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -58,6 +59,11 @@ bool DurableFile::replace(const QString& path, const QByteArray& bytes, QString*
     };
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot make the folder"));
+    // QSaveFile follows a symbolic link and renames its new file over what the link leads to:
+    // over a device or a FIFO it would replace a node of the system (as root, /dev/zero itself).
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(QStringLiteral("not a regular file"));
 
     // The new file is removed by the QSaveFile's destructor unless it was committed.
     QSaveFile file(path);

@@ -1,8 +1,11 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <stdio.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -65,24 +68,26 @@ struct UserDefaults::Impl {
 };
 
 void UserDefaults::Impl::load() {
-    QFile file(path);
-    if (!file.exists()) return;
-    std::optional<QVariantMap> parsed;
-    if (file.open(QIODevice::ReadOnly)) parsed = PropertyList::parseDictionary(file.readAll());
-    file.close();
-    if (parsed) {
-        values = *parsed;
+    const PropertyList::DictionaryFile file = PropertyList::readDictionaryFile(path);
+    if (file.missing()) return;
+    if (file.dictionary) {
+        values = *file.dictionary;
         return;
     }
-    // Keep the unreadable file for inspection and start empty, rather than overwrite it.
+    // Keep the unreadable file for inspection and start empty, rather than overwrite it. What
+    // is moved is the name itself: a symbolic link is moved, not what it leads to, and a FIFO
+    // or a device stays the same node under its new name, so nothing in it is lost.
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 2; QFile::exists(aside); ++n)
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
         aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
-    const bool moved = QFile::rename(path, aside);
-    qCWarning(lcPlatform).noquote() << "UserDefaults: unreadable store" << path
-                         << (moved ? QStringLiteral("moved aside to %1").arg(aside)
-                                   : QStringLiteral("could not be moved aside"));
+    // rename(2) and not QFile::rename, which may copy the contents when renaming fails: endless
+    // from /dev/zero, waiting for a writer on a FIFO.
+    const bool moved =
+        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+    qCWarning(lcPlatform).noquote() << "UserDefaults: unreadable store" << path << "-" << file.reason
+                                    << (moved ? QStringLiteral("- moved aside to %1").arg(aside)
+                                              : QStringLiteral("- could not be moved aside"));
 }
 
 void UserDefaults::Impl::attach() {

@@ -1,7 +1,5 @@
 #include "Platform/Services/Messaging.h"
 
-#include <QFile>
-
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Services/ServiceLog.h"
 
@@ -20,9 +18,7 @@ QString nonEmptyText(const QVariantMap& map, const QString& key) {
 
 std::optional<MessagingOptions> MessagingOptions::fromContentsOfFile(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const std::optional<QVariantMap> dict = PropertyList::parseDictionary(file.readAll());
+    const std::optional<QVariantMap> dict = PropertyList::readDictionaryFile(path).dictionary;
     if (!dict) return std::nullopt;
     MessagingOptions options;
     options.appID = nonEmptyText(*dict, QStringLiteral("AppID"));

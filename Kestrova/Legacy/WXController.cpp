@@ -26,6 +26,7 @@
 #include "Platform/UI/Nib.h"
 #include "Platform/UI/Window.h"
 #include "Screens/Common/WeatherAdHelper.h"
+#include "Screens/Reminders/AlarmHelper.h"
 #include "Screens/Reminders/PushManager.h"
 
 namespace kestrova {
@@ -717,14 +718,12 @@ void WXController::scrollViewDidScroll(ScrollView* scrollView) {
 // MARK: reminder time
 
 void WXController::readStoredTime() {
-    UserDefaults& defaults = UserDefaults::standard();
-    const qint64 h = defaults.integer(hourKey);
-    const qint64 m = defaults.integer(minuteKey);
-    const qint64 half = defaults.integer(halfKey);
-    // Only times the picker can show: anything else reads as not set.
-    alarmH = h >= 1 && h <= 12 ? int(h) : 0;
-    alarmM = m >= 0 && m <= 59 ? int(m) : 0;
-    alarmAM = half == 1 ? 1 : 0;
+    // Only times the picker can show, as the forecast screen decides: anything else reads as
+    // not set.
+    const std::optional<AlarmHelper::Time> t = AlarmHelper::storedTime();
+    alarmH = t ? int(t->hour) : 0;
+    alarmM = t ? int(t->minute) : 0;
+    alarmAM = t ? int(t->halfDay) : 0;
 }
 
 QString WXController::timeText() const {

@@ -2,14 +2,18 @@
 // when the time passed while nothing ran), and never twice, even with two running copies.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 
 #include "Platform/Notifications/AutostartEntry.h"
@@ -46,6 +50,42 @@ NotificationRequest reminder(const QString& body, double fireDate) {
     r.badge = 1;
     return r;
 }
+
+// Another running copy: a child process that takes the store's lock and holds it until
+// let go.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& lockPath) {
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            QLockFile lock(lockPath);
+            const char taken = lock.tryLock(0) ? '1' : '0';
+            [[maybe_unused]] const ssize_t w = ::write(ready[1], &taken, 1);
+            char go = 0;
+            [[maybe_unused]] const ssize_t r = ::read(release[0], &go, 1);
+            lock.unlock();
+            ::_exit(0);
+        }
+        char taken = '0';
+        if (pid > 0 && ::read(ready[0], &taken, 1) == 1) holding = taken == '1';
+    }
+    ~LockHolder() { letGo(); }
+    bool holds() const { return holding; }
+    void letGo() {
+        if (pid <= 0) return;
+        [[maybe_unused]] const ssize_t w = ::write(release[1], "x", 1);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+        holding = false;
+    }
+
+private:
+    int ready[2] = {-1, -1};
+    int release[2] = {-1, -1};
+    pid_t pid = -1;
+    bool holding = false;
+};
 
 class NotificationStoreTest : public ::testing::Test {
 protected:
@@ -328,6 +368,57 @@ TEST_F(NotificationStoreTest, LegacyCallsScheduleListAndCancel) {
 }
 
 }  // namespace
+
+// Another copy holding the store's lock (here a live child process) neither stops the window
+// nor costs a reminder: the launch's work returns at once, reads show the changes, and they
+// are written from the event loop once the lock is free.
+TEST_F(NotificationStoreTest, AStoreLockedByAnotherProcessNeitherStopsTheWindowNorLosesReminders) {
+    auto center = makeCenter();
+    ASSERT_TRUE(center->add(reminder("from the last run", now + 10)));
+    QDir().mkpath(dir.filePath("Kestrova"));
+    LockHolder other(path() + ".lock");
+    ASSERT_TRUE(other.holds());
+
+    QElapsedTimer clock;
+    clock.start();
+    UserNotificationCenter::setCurrentForTesting(center.get());
+    UserNotificationCenter::hold();
+    UserNotificationCenter::whenReleased([&] { center->startDelivery(); });
+    UserNotificationCenter::whenReleased([&] {
+        center->performBatch([&] {
+            center->removeAllDeliveredNotifications();
+            center->removeAllPendingNotificationRequests();
+            EXPECT_TRUE(center->add(reminder("Tue: clear sky", now + 86400)));
+            EXPECT_TRUE(center->add(reminder("Wed: light rain", now + 2 * 86400)));
+        });
+    });
+    UserNotificationCenter::release();
+    EXPECT_TRUE(center->add(reminder("Thu: haze", now + 3 * 86400)));
+    const QList<NotificationRequest> shownNow = center->pendingNotificationRequests();
+    UserNotificationCenter::setCurrentForTesting(nullptr);
+    // Each wait for the lock took two seconds, and there were six of them.
+    EXPECT_LT(clock.elapsed(), 1000) << "the window waited for the lock";
+
+    const auto bodies = [](const QList<NotificationRequest>& list) {
+        QStringList out;
+        for (const NotificationRequest& r : list) out.append(r.body);
+        return out;
+    };
+    const QStringList expected{"Tue: clear sky", "Wed: light rain", "Thu: haze"};
+    EXPECT_EQ(bodies(shownNow), expected);
+    EXPECT_EQ(bodies(makeCenter()->pendingNotificationRequests()), QStringList{"from the last run"});
+    // The event loop goes on meanwhile.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    EXPECT_TRUE(waitUntil([&] { return ticks >= 5; }));
+    EXPECT_EQ(bodies(makeCenter()->pendingNotificationRequests()), QStringList{"from the last run"});
+
+    other.letGo();
+    EXPECT_TRUE(waitUntil([&] { return bodies(makeCenter()->pendingNotificationRequests()) == expected; }));
+    EXPECT_EQ(bodies(center->pendingNotificationRequests()), expected);
+}
 
 TEST_F(NotificationStoreTest, AStoreHeldByAnotherCopyDelaysDeliveryWithoutLosingTheReminder) {
     auto center = makeCenter();

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "Platform/Foundation/DateTime.h"
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/UI/Button.h"
@@ -363,6 +365,86 @@ TEST_F(AlarmHelperTest, InitPushShowsMissedRemindersAndKeepsTheRest) {
     EXPECT_FALSE(PushManager::scheduleLocalPush("late", Date{now - 1}));
     EXPECT_TRUE(PushManager::scheduleLocalPush("on time", Date{now}));
     EXPECT_EQ(pending(), (QList<std::pair<double, QString>>{{now, "on time"}, {now + 100, "old"}}));
+}
+
+// A defaults file holding a time the picker does not offer (damaged, or edited by hand) reads
+// as no stored time: the title, the picker and the reminders all go by the default 9:00 PM,
+// which is stored in its place.
+TEST_F(AlarmHelperTest, AStoredTimeThePickerDoesNotOfferCountsAsNone) {
+    struct Case {
+        const char* name;
+        QVariantMap stored;
+        QString title;
+        int hourRow, minuteRow, halfRow;
+        double fires;  // the first reminder
+    } cases[] = {
+        {"hour 99, minute -5",
+         {{"timeAlarmH", qint64(99)}, {"timeAlarmM", qint64(-5)}, {"timeAlarmAM", qint64(0)}},
+         "Alarm Time: 09:00 PM",
+         8,
+         0,
+         1,
+         riyadh(2024, 3, 4, 21, 0)},
+        {"hour 2^40",
+         {{"timeAlarmH", qint64(1) << 40}, {"timeAlarmM", qint64(0)}, {"timeAlarmAM", qint64(0)}},
+         "Alarm Time: 09:00 PM",
+         8,
+         0,
+         1,
+         riyadh(2024, 3, 4, 21, 0)},
+        {"minute 57",
+         {{"timeAlarmH", qint64(7)}, {"timeAlarmM", qint64(57)}, {"timeAlarmAM", qint64(0)}},
+         "Alarm Time: 09:00 PM",
+         8,
+         0,
+         1,
+         riyadh(2024, 3, 4, 21, 0)},
+        {"half-day 2",
+         {{"timeAlarmH", qint64(7)}, {"timeAlarmM", qint64(30)}, {"timeAlarmAM", qint64(2)}},
+         "Alarm Time: 09:00 PM",
+         8,
+         0,
+         1,
+         riyadh(2024, 3, 4, 21, 0)},
+        {"12:55 AM is offered",
+         {{"timeAlarmH", qint64(12)}, {"timeAlarmM", qint64(55)}, {"timeAlarmAM", qint64(0)}},
+         "Alarm Time: 12:55 AM",
+         11,
+         11,
+         0,
+         riyadh(2024, 3, 5, 0, 55)},
+    };
+    int round = 0;
+    Window window;
+    auto* screen = new ViewController;
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own each round: the store reads its file when made.
+        const QString file = dir.filePath(QStringLiteral("defaults-%1.plist").arg(++round));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(out.write(PropertyList::serialize(c.stored)) > 0);
+        out.close();
+        UserDefaults::setStandardPathForTesting(file);
+
+        AlarmHelper fresh;
+        EXPECT_EQ(fresh.alarmTitle(), c.title);
+        fresh.showPicker(screen);
+        ASSERT_FALSE(fresh.timePicker.isNull());
+        EXPECT_EQ(fresh.timePicker->selectedRowInComponent(0), c.hourRow);
+        EXPECT_EQ(fresh.timePicker->selectedRowInComponent(1), c.minuteRow);
+        EXPECT_EQ(fresh.timePicker->selectedRowInComponent(2), c.halfRow);
+        fresh.cancelAlarmTime();
+        fresh.scheduleAlarms(week);
+        const auto list = pending();
+        ASSERT_FALSE(list.isEmpty());
+        EXPECT_EQ(list.first().first, c.fires);
+        // What the next start reads from the file.
+        EXPECT_EQ(UserDefaults(file).integer(AlarmHelper::hourKey), c.title.contains("09:00") ? 9 : 12);
+    }
+    UserDefaults::setStandardPathForTesting(QString());
 }
 
 }  // namespace

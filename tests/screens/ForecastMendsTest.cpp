@@ -1,7 +1,11 @@
 // The forecast screen's refresh road where it used to go wrong: a late fix after the
 // saved-city fallback, the spinner under what is shown over the screen, the language switch
 // with the rebuild, reminders from the answer on screen, and answers without weather.
+#include <QFile>
+
+#include "Config/ConfigVars.h"
 #include "DelayingProxy.h"
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Notifications/LocalNotifications.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
@@ -130,6 +134,44 @@ TEST_F(ForecastMendsTest, TheReminderPickerDimsTheSpinnerInBothLanguages) {
         EXPECT_LT(stackIndex(screen->indicatorLoader), stackIndex(screen->alarmHelper->timeV));
         uitest::flushLayout(5);
         EXPECT_TRUE(uitest::renderToPng(window(), dir + "/spinner-under-picker-" + language + ".png", 1));
+        Application::shared().setDelegate(nullptr);
+        appDelegate.reset();
+        EXPECT_TRUE(drainSession(URLSession::shared()));
+    }
+}
+
+// A reminder time in the defaults file that the picker does not offer titles the alarm button
+// with the default 9:00 PM, in both languages and at both widths.
+TEST_F(ForecastMendsTest, AStoredTimeThePickerDoesNotOfferTitlesTheButtonWithTheDefault) {
+    QTemporaryDir out;
+    const QString renders = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(language.toStdString());
+        const QString file = dir.filePath(QStringLiteral("damaged-%1.plist").arg(language));
+        {
+            QFile plist(file);
+            ASSERT_TRUE(plist.open(QIODevice::WriteOnly));
+            ASSERT_GT(plist.write(PropertyList::serialize({{"AppleLanguages", QVariantList{language}},
+                                                           {"timeAlarmH", qint64(99)},
+                                                           {"timeAlarmM", qint64(-5)},
+                                                           {"timeAlarmAM", qint64(0)}})),
+                      0);
+        }
+        UserDefaults::setStandardPathForTesting(file);
+        Localization::reload();
+        useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+        MainViewController* screen = launch();
+        ASSERT_NE(screen, nullptr);
+        const QString title = screen->alarmButton->titleForState(ControlStateNormal);
+        EXPECT_EQ(title, L("Alarm Time:") + " 09:00 " + ConfigVars::varForKey("PM").toString());
+        EXPECT_FALSE(title.contains("99"));
+        for (const int width : {390, 900}) {
+            window()->resize(width, Window::defaultHeight);
+            uitest::flushLayout(5);
+            EXPECT_TRUE(uitest::renderToPng(
+                window(), renders + QStringLiteral("/alarm-title-%1-%2.png").arg(language).arg(width), 1));
+        }
+        window()->resize(Window::defaultWidth, Window::defaultHeight);
         Application::shared().setDelegate(nullptr);
         appDelegate.reset();
         EXPECT_TRUE(drainSession(URLSession::shared()));

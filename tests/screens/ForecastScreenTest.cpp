@@ -1,8 +1,11 @@
 // The forecast screen end to end: the whole application offscreen against the sample
 // services, from the first position fix to the rows on screen, and every failure road.
 #include <QCoreApplication>
+#include <QFile>
+#include <limits>
 
 #include "DelayingProxy.h"
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -280,6 +283,27 @@ TEST_F(ForecastScreenTest, EveryTwentiethLoadAsksForAReview) {
         EXPECT_EQ(StoreReview::requestCount(), c.reviews);
         delete screen;
     }
+}
+
+// A count at the top of the integer range, read from the defaults file, stays there instead
+// of wrapping round to the most negative number.
+TEST_F(ForecastScreenTest, TheLoadCountStopsAtTheTop) {
+    useSource(SimulatedPositionSource::Behaviour::NeverAnswer);
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    const QString file = dir.filePath(QStringLiteral("counted.plist"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_GT(out.write(PropertyList::serialize({{QStringLiteral("openCount"), top}})), 0);
+    }
+    UserDefaults::setStandardPathForTesting(file);
+    StoreReview::resetForTesting();
+    auto* screen = new MainViewController;
+    screen->view();
+    EXPECT_EQ(UserDefaults::standard().storedInteger("openCount"), top);
+    EXPECT_EQ(UserDefaults(file).storedInteger("openCount"), top);
+    EXPECT_EQ(StoreReview::requestCount(), 0);
+    delete screen;
 }
 
 TEST_F(ForecastScreenTest, TheLaunchActivationRefreshesNothingButLaterOnesDo) {

@@ -1,5 +1,9 @@
 #include "Platform/Notifications/ReminderStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -13,6 +17,7 @@
 #include <QMutex>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -32,8 +37,46 @@ QJsonObject requestToJson(const NotificationRequest& r) {
 // A store larger than this is not one this application wrote (a few dozen reminders take a
 // few kilobytes): it counts as unreadable rather than being parsed.
 constexpr qint64 kMaxStoreBytes = 4 * 1024 * 1024;
+// Each list keeps at most this many entries, far more than the forecasts ever schedule. A
+// file holding more objects and lists, or more values, than two such lists of entries as
+// this application writes them (1 000 000 empty entries fit in 3 MB), or nested deeper than
+// a store ever is, is not one it wrote either: it is refused before the parser, which would
+// take seconds over it at every read.
+constexpr qsizetype kMaxEntries = 1000;
+constexpr qsizetype kMaxContainers = 3 * kMaxEntries + 3;   // the root, its lists, a delivered entry's two
+constexpr qsizetype kMaxSeparators = 2 * kMaxEntries * 16;  // an entry holds 8 or 10 values
+constexpr int kMaxDepth = 16;
 
-// A list of objects, or nothing when the value is present in another shape.
+// Counts the objects and arrays and the commas outside strings, and their nesting; false
+// past a bound.
+bool withinBounds(const QByteArray& bytes) {
+    qsizetype containers = 0, separators = 0;
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',') {
+            if (++separators > kMaxSeparators) return false;
+        } else if (c == '{' || c == '[') {
+            if (++containers > kMaxContainers || ++depth > kMaxDepth) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// A list of objects, or nothing when the value is present in another shape. Of a longer list
+// only the last kMaxEntries count: both lists grow at their end, so those are the newest,
+// and a change that adds one to a full list reads back.
 std::optional<QJsonArray> objectList(const QJsonObject& root, const char* key) {
     const QJsonValue value = root.value(QLatin1String(key));
     if (value.isUndefined()) return QJsonArray();
@@ -41,7 +84,46 @@ std::optional<QJsonArray> objectList(const QJsonObject& root, const char* key) {
     const QJsonArray list = value.toArray();
     for (const QJsonValue& item : list)
         if (!item.isObject()) return std::nullopt;
-    return list;
+    if (list.size() <= kMaxEntries) return list;
+    QJsonArray last;
+    for (qsizetype i = list.size() - kMaxEntries; i < list.size(); ++i) last.append(list.at(i));
+    return last;
+}
+
+enum class FileRead { Missing, Read, CannotRead, NotAStore };
+
+// The file's bytes, when it is a regular file within the size bound. Anything else in its
+// place (a FIFO, a device, a folder) is never read: opened without blocking and checked on
+// the open descriptor, a FIFO cannot hold the thread, and a device is refused before it is
+// opened at all. A symbolic link to a regular file is read through.
+FileRead readStoreFile(const QString& path, QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return errno == ENOENT ? FileRead::Missing : FileRead::CannotRead;
+    if (!S_ISREG(st.st_mode)) return FileRead::NotAStore;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::CannotRead;
+    FileRead result = FileRead::Read;
+    if (::fstat(fd, &st) != 0) {
+        result = FileRead::CannotRead;
+    } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxStoreBytes) {
+        result = FileRead::NotAStore;
+    } else {
+        // The file is replaced by renaming, never rewritten in place, so the open file keeps
+        // its size; reading that much (not the limit, which would be allocated) is all of it.
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) result = FileRead::CannotRead;
+            if (n <= 0) break;
+            done += n;
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    return result;
 }
 
 NotificationRequest requestFromJson(const QJsonObject& o) {
@@ -57,11 +139,17 @@ NotificationRequest requestFromJson(const QJsonObject& o) {
     return r;
 }
 
-// Takes the store's lock file, waiting up to the time given; nothing when it stays busy.
-std::unique_ptr<QLockFile> lockStore(const QString& path, int waitMs) {
+// Takes the store's lock file when it is free now; nothing while another copy holds it. Never
+// waits: the window's thread must not stop for another process.
+std::unique_ptr<QLockFile> lockStore(const QString& path) {
+    // Anything but a lock file in its place counts as held: QLockFile reads a lock file it
+    // finds, and a FIFO would hold that read for good.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path + ".lock").constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return nullptr;
     auto lock = std::make_unique<QLockFile>(path + ".lock");
     lock->setStaleLockTime(10000);
-    if (!lock->tryLock(waitMs)) return nullptr;
+    if (!lock->tryLock(0)) return nullptr;
     return lock;
 }
 
@@ -93,7 +181,7 @@ ReminderStore::Hold::Hold(QString filePath) : path(std::move(filePath)) {
     if (held.holds++ > 0) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     held.thread = QThread::currentThreadId();
-    held.lock = lockStore(path, 2000);
+    held.lock = lockStore(path);
 }
 
 ReminderStore::Hold::~Hold() {
@@ -110,38 +198,37 @@ QString ReminderStore::defaultPath() {
 
 ReminderStore::Contents ReminderStore::read() const {
     // Writes replace the file atomically, so a read that could not get the lock still sees
-    // one whole version of it.
+    // one whole version of it; only an unreadable file is left where it is then, for a
+    // locked change to move aside.
+    const bool held = lockHeldHere(path);
     std::unique_ptr<QLockFile> lock;
-    if (!lockHeldHere(path)) {
+    if (!held) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        lock = lockStore(path, 2000);
+        lock = lockStore(path);
     }
     Contents contents;
-    readUnlocked(contents);
+    readUnlocked(contents, held || lock);
     return contents;
 }
 
-bool ReminderStore::readUnlocked(Contents& contents) const {
+bool ReminderStore::readUnlocked(Contents& contents, bool mayMoveAside) const {
     contents = {};
-    QFile file(path);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const FileRead file = readStoreFile(path, bytes);
+    if (file == FileRead::Missing) return true;
+    if (file == FileRead::CannotRead) {
         // Still there, so it must not be written over.
         qCWarning(lcNotifications) << "reminders: cannot read" << path;
         return false;
     }
-    // The file is replaced by renaming, never rewritten in place, so the open file keeps its
-    // size; reading that much (not the limit, which the read would allocate) is the whole of it.
-    const qint64 size = file.size();
-    const bool tooLarge = size > kMaxStoreBytes;
+    const bool bounded = file == FileRead::Read && withinBounds(bytes);
     QJsonParseError error{};
-    const QJsonDocument doc = tooLarge ? QJsonDocument() : QJsonDocument::fromJson(file.read(size), &error);
-    file.close();
+    const QJsonDocument doc = bounded ? QJsonDocument::fromJson(bytes, &error) : QJsonDocument();
     const QJsonObject root = doc.object();
     const std::optional<QJsonArray> pending = objectList(root, "pending");
     const std::optional<QJsonArray> delivered = objectList(root, "delivered");
-    if (tooLarge || error.error != QJsonParseError::NoError || !doc.isObject() || !pending || !delivered)
-        return moveAside();
+    if (!bounded || error.error != QJsonParseError::NoError || !doc.isObject() || !pending || !delivered)
+        return mayMoveAside ? moveAside() : true;
     for (const QJsonValue& v : *pending) contents.pending.append(requestFromJson(v.toObject()));
     for (const QJsonValue& v : *delivered) {
         const QJsonObject o = v.toObject();
@@ -181,18 +268,20 @@ bool ReminderStore::writeUnlocked(const Contents& contents) {
     return false;
 }
 
-bool ReminderStore::update(const std::function<void(Contents&)>& change) {
+bool ReminderStore::update(const std::function<void(Contents&)>& change, bool* locked) {
+    if (locked) *locked = false;
     std::unique_ptr<QLockFile> lock;
     if (!lockHeldHere(path)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        lock = lockStore(path, 2000);
+        lock = lockStore(path);
         if (!lock) {
-            qCWarning(lcNotifications) << "reminders: store is locked" << path;
+            qCDebug(lcNotifications) << "reminders: store is locked" << path;
+            if (locked) *locked = true;
             return false;
         }
     }
     Contents contents;
-    if (!readUnlocked(contents)) return false;
+    if (!readUnlocked(contents, true)) return false;
     const Contents before = contents;
     change(contents);
     // A change that leaves everything as it was (clearing an empty list, scheduling what is

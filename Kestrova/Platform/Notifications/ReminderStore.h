@@ -23,14 +23,18 @@ public:
     static QString defaultPath();
 
     QString filePath() const { return path; }
-    // The file's contents; empty when there is no file. A file that is not a store (not
-    // JSON, or lists of another shape) is moved aside to "<file>.corrupt-<UTC time>", a name
-    // of its own, so no write erases it and no later corrupt file replaces it.
+    // The file's contents; empty when there is no file. A file that is not a store (not a
+    // regular file, not JSON, lists of another shape, beyond the bounds of size, count and
+    // depth) is moved aside to "<file>.corrupt-<UTC time>", a name of its own, so no write
+    // erases it and no later corrupt file replaces it; a symbolic link is moved, not its
+    // target. A read while another copy holds the lock reads the file without it, and leaves
+    // an unreadable one for a locked change to move aside. Never waits for the lock.
     Contents read() const;
     // Applies the change to the current contents and writes them when they differ from what
     // was there; false (and nothing changed on disk) when the file could not be locked, read
-    // or written.
-    bool update(const std::function<void(Contents&)>& change);
+    // or written. *locked, when given, says whether it was because another copy held the lock
+    // (the change may then be tried again later). Never waits for the lock.
+    bool update(const std::function<void(Contents&)>& change, bool* locked = nullptr);
 
     // While one lives, the reads and changes of every store of the file made on this thread
     // go on under this one lock of it, instead of taking the lock for each: taking it writes
@@ -48,8 +52,9 @@ public:
     };
 
 private:
-    // False when a file is there that could neither be read nor moved aside.
-    bool readUnlocked(Contents& contents) const;
+    // False when a file is there that could neither be read nor moved aside; one that is not
+    // a store is moved aside only with mayMoveAside (under the lock).
+    bool readUnlocked(Contents& contents, bool mayMoveAside) const;
     bool moveAside() const;
     bool writeUnlocked(const Contents& contents);
     QString path;

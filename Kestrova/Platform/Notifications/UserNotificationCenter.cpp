@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Notifications/Logging.h"
 #include "Platform/Notifications/ReminderAgent.h"
 #include "Platform/Notifications/ReminderDelivery.h"
 
@@ -114,6 +115,16 @@ UserNotificationCenter::UserNotificationCenter(const QString& storePath, Clock c
     : QObject(parent), reminders(storePath), clock(std::move(clock)), notifier(std::move(notifier)) {
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, [this] { deliverDueRequests(); });
+    saveTimer.setSingleShot(true);
+    connect(&saveTimer, &QTimer::timeout, this, [this] {
+        if (writeUnsaved() && (timer.isActive() || delivering)) armTimer();
+    });
+    // A last try before the window closes (and before the reminder agent reads the store).
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            if (!writeUnsaved())
+                qCWarning(lcNotifications) << "reminders: the store stayed locked; changes not saved";
+        });
 }
 
 UserNotificationCenter::~UserNotificationCenter() = default;
@@ -150,13 +161,37 @@ bool UserNotificationCenter::apply(Change change) {
 }
 
 bool UserNotificationCenter::write(const Change& change) {
+    const bool first = unsaved.isEmpty();
+    unsaved.append(change);
+    bool locked = false;
+    if (writeUnsaved(&locked)) return true;
+    if (!locked) {
+        unsaved.removeLast();
+        if (unsaved.isEmpty()) saveTimer.stop();
+        return false;
+    }
+    // Another copy holds the store: the change is kept, and written once the store is free.
+    if (first) qCInfo(lcNotifications) << "reminders: the store is locked; saving when it is free";
+    return true;
+}
+
+bool UserNotificationCenter::writeUnsaved(bool* locked) {
+    if (unsaved.isEmpty()) return true;
     qsizetype pending = 0;
-    const bool ok = reminders.update([&](ReminderStore::Contents& c) {
-        change(c);
-        pending = c.pending.size();
-    });
-    if (ok && autostart) autostart->sync(pending > 0);
-    return ok;
+    const bool ok = reminders.update(
+        [&](ReminderStore::Contents& c) {
+            for (const Change& change : unsaved) change(c);
+            pending = c.pending.size();
+        },
+        locked);
+    if (ok) {
+        unsaved.clear();
+        saveTimer.stop();
+        if (autostart) autostart->sync(pending > 0);
+        return true;
+    }
+    if (!saveTimer.isActive()) saveTimer.start(lockedStoreSaveRetryMilliseconds);
+    return false;
 }
 
 void UserNotificationCenter::setAutostartEntry(std::optional<AutostartEntry> entry) {
@@ -166,6 +201,7 @@ void UserNotificationCenter::setAutostartEntry(std::optional<AutostartEntry> ent
 
 ReminderStore::Contents UserNotificationCenter::contents() const {
     ReminderStore::Contents c = reminders.read();
+    for (const Change& change : unsaved) change(c);
     for (const Change& change : queued) change(c);
     return c;
 }
@@ -206,7 +242,8 @@ void UserNotificationCenter::writeQueued() {
     const QSet<QString> made = std::move(madeInBatch);
     madeInBatch.clear();
     if (list.isEmpty()) return;
-    write([&](ReminderStore::Contents& c) {
+    // By value: the change may wait for the store's lock.
+    write([list, made](ReminderStore::Contents& c) {
         const QList<NotificationRequest> before = c.pending;
         for (const Change& change : list) change(c);
         keepIdentifiers(before, c.pending, made);
@@ -234,7 +271,8 @@ int UserNotificationCenter::deliverDueRequests() {
     // The pass reads the file: changes a batch has made so far go there first, so that a
     // reminder cancelled before it is not shown.
     if (batching) writeQueued();
-    const DeliveryPass pass = takeDueReminders(reminders, clock(), zone);
+    // So do the changes waiting for the lock; while they wait, nothing is delivered.
+    const DeliveryPass pass = writeUnsaved() ? takeDueReminders(reminders, clock(), zone) : DeliveryPass{};
     // Nothing is shown unless the store recorded it as delivered; a later wake retries.
     if (!pass.written) {
         timer.start(lockedStoreRetryMilliseconds);
@@ -257,7 +295,7 @@ void UserNotificationCenter::startDelivery() {
 }
 
 void UserNotificationCenter::armTimer() {
-    const QList<NotificationRequest> pending = reminders.read().pending;
+    const QList<NotificationRequest> pending = contents().pending;
     double wait = maxWaitSeconds;
     const double now = clock();
     for (const NotificationRequest& r : pending) wait = std::min(wait, std::max(0.0, r.fireDate - now));

@@ -94,6 +94,9 @@ public:
     // While another running copy holds the store, delivery waits this long before it tries
     // again, instead of blocking the window on the lock over and over.
     static constexpr int lockedStoreRetryMilliseconds = 30000;
+    // Changes made while another copy holds the store are kept (reads include them) and
+    // written from the event loop once it is free, trying again this often.
+    static constexpr int lockedStoreSaveRetryMilliseconds = 1000;
 
 signals:
     void notificationDelivered(const kestrova::NotificationRequest& request);
@@ -102,6 +105,9 @@ private:
     using Change = std::function<void(ReminderStore::Contents&)>;
     bool apply(Change change);
     bool write(const Change& change);
+    // Writes the changes waiting for the lock (write() adds its own last), in order and in one
+    // go; false while they still wait, with *locked saying whether the lock is why.
+    bool writeUnsaved(bool* locked = nullptr);
     // Writes the changes a batch has queued so far, in one go.
     void writeQueued();
     ReminderStore::Contents contents() const;
@@ -116,6 +122,8 @@ private:
     bool delivering = false;
     bool batching = false;
     QList<Change> queued;
+    QList<Change> unsaved;  // in order, waiting for another copy to free the store
+    QTimer saveTimer;
     QSet<QString> madeInBatch;  // identifiers add() made up for requests of the batch
 };
 

@@ -1,6 +1,7 @@
 #include "Screens/Forecast/MainViewController.h"
 
 #include <QLoggingCategory>
+#include <limits>
 
 #include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
@@ -169,7 +170,9 @@ void MainViewController::viewDidLoad() {
     alarmHelper->delegate = this;
 
     UserDefaults& defaults = UserDefaults::standard();
-    const qint64 count = defaults.integer(openCountKey) + 1;
+    // The count stops at the top instead of wrapping to the most negative number.
+    const qint64 stored = defaults.integer(openCountKey);
+    const qint64 count = stored < std::numeric_limits<qint64>::max() ? stored + 1 : stored;
     defaults.setValue(count, openCountKey);
     defaults.synchronize();
     if (count % 20 == 0) StoreReview::requestReview();

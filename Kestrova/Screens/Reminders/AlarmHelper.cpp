@@ -41,11 +41,21 @@ AlarmHelper::~AlarmHelper() {
     if (timeV) timeV->removeFromSuperview();
 }
 
+std::optional<AlarmHelper::Time> AlarmHelper::storedTime() {
+    const UserDefaults& defaults = UserDefaults::standard();
+    const Time t{defaults.integer(hourKey), defaults.integer(minuteKey), defaults.integer(halfDayKey)};
+    const bool offered = t.hour >= 1 && t.hour <= 12 && t.minute >= 0 && t.minute <= 55 &&
+                         t.minute % 5 == 0 && (t.halfDay == 0 || t.halfDay == 1);
+    if (!offered) return std::nullopt;
+    return t;
+}
+
 void AlarmHelper::readStoredTime() {
-    UserDefaults& defaults = UserDefaults::standard();
-    alarmH = defaults.integer(hourKey);
-    alarmM = defaults.integer(minuteKey);
-    alarmAM = defaults.integer(halfDayKey);
+    // No stored time reads as not loaded (hour 0), which the default 9:00 PM then replaces.
+    const std::optional<Time> t = storedTime();
+    alarmH = t ? t->hour : 0;
+    alarmM = t ? t->minute : 0;
+    alarmAM = t ? t->halfDay : 1;
 }
 
 QString AlarmHelper::timeText() const {

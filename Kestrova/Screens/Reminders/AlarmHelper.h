@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "Data/DailyWeather.h"
 #include "Platform/UI/PickerView.h"
@@ -32,6 +33,18 @@ public:
     static constexpr const char* hourKey = "timeAlarmH";
     static constexpr const char* minuteKey = "timeAlarmM";
     static constexpr const char* halfDayKey = "timeAlarmAM";
+
+    // A reminder time as the picker offers it: hour 1 to 12, minute 0 to 55 in fives,
+    // half-day 0 (AM) or 1 (PM).
+    struct Time {
+        qint64 hour = 9;
+        qint64 minute = 0;
+        qint64 halfDay = 1;
+    };
+    // The stored time, or nothing when any of its values is absent or one the picker does not
+    // offer (a damaged or edited defaults file): such a time counts as never chosen. The
+    // title, the picker and the reminders all go by this, as does the legacy screen.
+    static std::optional<Time> storedTime();
 
     explicit AlarmHelper(QObject* parent = nullptr);
     ~AlarmHelper() override;

@@ -87,6 +87,27 @@ TEST_F(DesktopNotifierTest, WithoutTheServiceTheReminderIsOnlyLogged) {
     EXPECT_FALSE(notifier.notify(request));
 }
 
+// A watched service is followed without a blocking call: absent first, then there when its
+// name appears, gone again when it leaves.
+TEST_F(DesktopNotifierTest, AWatchedServiceIsSeenWhenItComesAndWhenItGoes) {
+    DesktopNotifier notifier(QDBusConnection::connectToBus(address, "client"));
+    QList<bool> seen;
+    notifier.watchService([&](bool available) { seen.append(available); });
+    QTRY_COMPARE_WITH_TIMEOUT(seen, QList<bool>{false}, kestrova::testing::waitCap);
+    EXPECT_FALSE(notifier.serviceAvailable());
+
+    QDBusConnection service = QDBusConnection::connectToBus(address, "service");
+    FakeNotificationService fake;
+    ASSERT_TRUE(service.registerObject(DesktopNotifier::objectPath, &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(DesktopNotifier::serviceName));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<bool>{false, true}), kestrova::testing::waitCap);
+    EXPECT_TRUE(notifier.serviceAvailable());
+
+    ASSERT_TRUE(service.unregisterService(DesktopNotifier::serviceName));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<bool>{false, true, false}), kestrova::testing::waitCap);
+    EXPECT_FALSE(notifier.serviceAvailable());
+}
+
 // Many desktops start their notification daemon only when the bus gets the first call
 // for it. A private bus that knows how to start this test program as the service: the
 // reminder must reach it, not end on the console.
@@ -177,4 +198,3 @@ TEST(DesktopNotifierNoBus, AnUnconnectedBusOnlyLogs) {
 }
 
 }  // namespace
-

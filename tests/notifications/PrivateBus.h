@@ -2,10 +2,13 @@
 // service, shared by the notifier and the reminder agent tests.
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 #include <optional>
 
@@ -42,11 +45,27 @@ public slots:
     }
 };
 
-// Starts "dbus-daemon --session" and reads its address: none when the program cannot be
-// started (the caller skips: the machine has no D-Bus), empty when it gave no address.
+// Starts a session bus of its own and reads its address: none when the program cannot be
+// started (the caller skips: the machine has no D-Bus), empty when it gave no address. The
+// bus reads none of the machine's service files, so no notification service installed here
+// (dunst, say) can be started on it: the tests decide whether there is one.
 inline std::optional<QString> startPrivateBus(QProcess& daemon) {
+    static QTemporaryDir dir;
+    const QString config = dir.filePath("bus.conf");
+    if (!QFile::exists(config)) {
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) return QString();
+        const QByteArray text =
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:tmpdir=" +
+            QDir::tempPath().toUtf8() +
+            "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        if (file.write(text) != text.size() || !file.flush()) return QString();
+    }
     daemon.setProgram("dbus-daemon");
-    daemon.setArguments({"--session", "--nofork", "--print-address"});
+    daemon.setArguments({"--config-file=" + config, "--nofork", "--print-address"});
     daemon.start();
     if (!daemon.waitForStarted(5000)) return std::nullopt;
     if (!daemon.waitForReadyRead(5000)) return QString();

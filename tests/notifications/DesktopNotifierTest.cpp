@@ -59,6 +59,32 @@ TEST_F(DesktopNotifierTest, SendsTheReminderToTheNotificationService) {
     EXPECT_TRUE(fake.hints.contains("sound-name"));
 }
 
+// Desktops that group and badge notifications by application (GNOME Shell, KDE) tie a
+// reminder to Kestrova by the installed icon and desktop entry it names.
+TEST_F(DesktopNotifierTest, TheReminderNamesTheInstalledIconAndDesktopEntry) {
+    const InstalledDesktopEntry installed = installedDesktopEntry();
+    ASSERT_FALSE(installed.name.isEmpty());
+    ASSERT_FALSE(installed.icon.isEmpty());
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KESTROVA_SOURCE_DIR "/data/icons/") + installed.icon + ".svg"));
+    QDBusConnection service = QDBusConnection::connectToBus(address, "service");
+    FakeNotificationService fake;
+    ASSERT_TRUE(service.registerObject(DesktopNotifier::objectPath, &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(DesktopNotifier::serviceName));
+
+    DesktopNotifier notifier(QDBusConnection::connectToBus(address, "client"));
+    for (const char* sound : {"default", ""}) {
+        NotificationRequest request;
+        request.body = "Tue: light rain, Max 24°, Min 18°";
+        request.sound = sound;
+        const int before = fake.calls;
+        EXPECT_TRUE(notifier.notify(request));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.calls, before + 1, kestrova::testing::waitCap);
+        EXPECT_EQ(fake.icon, installed.icon) << sound;
+        EXPECT_EQ(fake.hints.value("desktop-entry").toString(), installed.name) << sound;
+        EXPECT_EQ(fake.appName, "Kestrova");
+    }
+}
+
 TEST_F(DesktopNotifierTest, ForecastTextIsEscapedOnlyForAServiceThatReadsMarkup) {
     QDBusConnection service = QDBusConnection::connectToBus(address, "service");
     FakeNotificationService fake;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -19,6 +20,7 @@ public:
     // Every notification shown, oldest first, and the last one's details.
     QStringList summaries, bodies;
     QString summary, body;
+    QString appName, icon;
     QStringList actions;
     QVariantMap hints;
     int calls = 0;
@@ -30,11 +32,11 @@ public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summaryText,
                 const QString& bodyText, const QStringList& actionList, const QVariantMap& hintMap,
                 int timeout) {
-        Q_UNUSED(appName);
         Q_UNUSED(replacesId);
-        Q_UNUSED(icon);
         Q_UNUSED(timeout);
         ++calls;
+        this->appName = appName;
+        this->icon = icon;
         summaries << summaryText;
         bodies << bodyText;
         summary = summaryText;
@@ -44,6 +46,23 @@ public slots:
         return uint(calls);
     }
 };
+
+// The desktop entry that the install rules copy, as data/ holds it: its name without
+// ".desktop" and the icon it names.
+struct InstalledDesktopEntry {
+    QString name, icon;
+};
+inline InstalledDesktopEntry installedDesktopEntry() {
+    const QDir data(QStringLiteral(KESTROVA_SOURCE_DIR "/data"));
+    const QStringList entries = data.entryList({"*.desktop"}, QDir::Files);
+    if (entries.size() != 1) return {};
+    InstalledDesktopEntry entry{QFileInfo(entries.first()).completeBaseName(), QString()};
+    QFile file(data.filePath(entries.first()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("Icon=")) entry.icon = QString::fromUtf8(line.mid(5)).trimmed();
+    return entry;
+}
 
 // Starts a session bus of its own and reads its address: none when the program cannot be
 // started (the caller skips: the machine has no D-Bus), empty when it gave no address. The

@@ -41,6 +41,8 @@ TEST_F(ReminderAgentTest, DeliversAReminderDueInASecondAndExitsWhenNoneIsLeft) {
     QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
     EXPECT_EQ(fake.bodies[0], "Tue: light rain, Max 24°, Min 18°");
     EXPECT_EQ(fake.summaries[0], "Kestrova");
+    EXPECT_EQ(fake.icon, installedDesktopEntry().icon);
+    EXPECT_EQ(fake.hints.value("desktop-entry").toString(), installedDesktopEntry().name);
     QTRY_VERIFY_WITH_TIMEOUT(ended(agent), cap);
     EXPECT_EQ(agent->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(agent->exitCode(), 0);

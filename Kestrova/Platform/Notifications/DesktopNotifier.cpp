@@ -8,6 +8,7 @@
 #include <QDBusServiceWatcher>
 #include <QVariantMap>
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Notifications/Logging.h"
 
 namespace kestrova {
@@ -144,14 +145,17 @@ void DesktopNotifier::send(QDBusConnection connection, const std::shared_ptr<Sta
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, "Notify");
     QStringList actions;
     if (!request.action.isEmpty()) actions << "default" << request.action;
-    QVariantMap hints;
+    // The installed icon and menu entry: desktops that group and badge notifications by
+    // application tie the reminder to Kestrova by them.
+    const QString installed = Bundle::installedName();
+    QVariantMap hints{{QStringLiteral("desktop-entry"), installed}};
     if (!request.sound.isEmpty()) hints.insert("sound-name", "message-new-instant");
     const QString title =
         request.title.isEmpty() ? QCoreApplication::applicationName() : request.title.left(maxTitleLength);
     // The body is forecast text from a web service; read as markup it could carry links or images.
     const QString plain = request.body.left(maxBodyLength);
     const QString body = markup ? plain.toHtmlEscaped() : plain;
-    call << QCoreApplication::applicationName() << uint(0) << QString() << title << body << actions << hints
+    call << QCoreApplication::applicationName() << uint(0) << installed << title << body << actions << hints
          << int(-1);
     ++state->inFlight;
     auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call));

@@ -2,7 +2,6 @@
 # entry, icons, AppStream metainfo) and describes the Debian package that cpack makes.
 include(GNUInstallDirs)
 
-set(KESTROVA_APP_ID com.kestrova.weather)
 set(data ${CMAKE_SOURCE_DIR}/data)
 
 # The binaries live in libexec; `kestrova` on the PATH starts them the way the run command

@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/Launch.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Notifications/ReminderAgent.h"
 #include "Platform/UI/Application.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Kestrova"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrova"));
     // Lets the desktop match the window with the installed menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.kestrova.weather"));
+    QGuiApplication::setDesktopFileName(kestrova::Bundle::installedName());
     kestrova::registerAppFonts();
     kestrova::Localization::reload();
 

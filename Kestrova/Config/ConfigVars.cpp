@@ -1,11 +1,11 @@
 #include "Config/ConfigVars.h"
 
 #include <QRandomGenerator>
-#include <QUrl>
 #include <atomic>
 
 #include "Config/Logging.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/URLQueryItem.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace kestrova {
@@ -43,13 +43,13 @@ QString weatherKeyPart(const QString& infoKey) {
     const QVariant id = infoValue(infoKey);
     // A missing id is written the way the platform prints a missing object; the service
     // then refuses the request and the fetch chain falls back.
-    // The id and the language go in as query values: every byte but the unreserved ones is
-    // escaped, so a "&", "#", "=" or "+" inside them adds no query item and no fragment.
-    const QString idText =
-        id.isValid() ? QString::fromLatin1(QUrl::toPercentEncoding(id.toString())) : QStringLiteral("(null)");
-    const QString lang = QString::fromLatin1(
-        QUrl::toPercentEncoding(Bundle::main().localizedString(QStringLiteral("Lang"), QString())));
-    return QStringLiteral("APPID=") + idText + QStringLiteral("&lang=") + lang;
+    // The id and the language go in as query values, so nothing inside them adds a query
+    // item or a fragment.
+    const URLQueryItem appID = id.isValid()
+                                   ? URLQueryItem{QStringLiteral("APPID"), id.toString()}
+                                   : URLQueryItem{QStringLiteral("APPID"), QStringLiteral("(null)"), true};
+    return percentEncodedQuery(
+        {appID, {QStringLiteral("lang"), Bundle::main().localizedString(QStringLiteral("Lang"), QString())}});
 }
 
 }  // namespace

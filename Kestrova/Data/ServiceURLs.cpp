@@ -1,8 +1,9 @@
 #include "Data/ServiceURLs.h"
 
-#include <QUrl>
 #include <charconv>
 #include <cmath>
+
+#include "Platform/Foundation/URLQueryItem.h"
 
 namespace kestrova::ServiceURLs {
 
@@ -55,22 +56,24 @@ QString languageCode(const QStringList& preferredLanguages) {
 
 QString retryKeyPart(const QString& applicationID) {
     // A query value: nothing in the key can add items or a fragment to the request.
-    return QStringLiteral("APPID=") + QString::fromLatin1(QUrl::toPercentEncoding(applicationID));
+    return percentEncodedQuery({{QStringLiteral("APPID"), applicationID}});
 }
 
 QString requestURLText(const QString& baseURL, const QString& endpoint, double latitude, double longitude,
                        const QString& languageCode, const QString& keyPart) {
-    // The language comes from the device's settings: encode it so it stays one query value.
-    const QString lang = QString::fromLatin1(QUrl::toPercentEncoding(languageCode));
-    return trimmedBase(baseURL) + u'/' + QLatin1String(path) + endpoint + QStringLiteral("?lat=") +
-           coordinateText(latitude) + QStringLiteral("&lon=") + coordinateText(longitude) +
-           QStringLiteral("&units=Metric&lang=") + lang + u'&' + keyPart;
+    // The language comes from the device's settings: as a query value it cannot add members.
+    const QString query = percentEncodedQuery({{QStringLiteral("lat"), coordinateText(latitude)},
+                                               {QStringLiteral("lon"), coordinateText(longitude)},
+                                               {QStringLiteral("units"), QStringLiteral("Metric")},
+                                               {QStringLiteral("lang"), languageCode}});
+    return trimmedBase(baseURL) + u'/' + QLatin1String(path) + endpoint + u'?' + query + u'&' + keyPart;
 }
 
 QString prayerTimesURLText(const QString& baseURL, double latitude, double longitude, qint64 method) {
-    return trimmedBase(baseURL) + QStringLiteral("/v1/timings?latitude=") + coordinateText(latitude) +
-           QStringLiteral("&longitude=") + coordinateText(longitude) + QStringLiteral("&method=") +
-           QString::number(method);
+    return trimmedBase(baseURL) + QStringLiteral("/v1/timings?") +
+           percentEncodedQuery({{QStringLiteral("latitude"), coordinateText(latitude)},
+                                {QStringLiteral("longitude"), coordinateText(longitude)},
+                                {QStringLiteral("method"), QString::number(method)}});
 }
 
 bool isUsableWeatherAnswer(std::optional<int> httpStatus, bool hasBody, const JSON& json) {

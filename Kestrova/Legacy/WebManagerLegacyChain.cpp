@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/JSON.h"
+#include "Platform/Foundation/URLQueryItem.h"
 #include "Platform/Foundation/URLSession.h"
 
 namespace kestrova {
@@ -63,27 +64,29 @@ void WebManager::sendLegacyRequest(LegacyRequest request) {
     // Asked anew for each step: the lookup may rotate the application key.
     const QString keyPart = ConfigVars::varForKey(QStringLiteral("WeatherID")).toString();
 
+    // Coordinates with six decimals.
+    QList<URLQueryItem> items{{QStringLiteral("lat"), QString::asprintf("%f", c.latitude)},
+                              {QStringLiteral("lon"), QString::asprintf("%f", c.longitude)},
+                              {QStringLiteral("units"), QStringLiteral("Metric")}};
     QString path;
-    QString count;
     switch (request) {
         case LegacyRequest::Current:
             path = QStringLiteral("/data/2.5/weather");
             break;
         case LegacyRequest::Hourly:
             path = QStringLiteral("/data/2.5/forecast");
-            count = QStringLiteral("&cnt=12");
+            items.append({QStringLiteral("cnt"), QStringLiteral("12")});
             break;
         case LegacyRequest::Daily:
             path = QStringLiteral("/data/2.5/forecast/daily");
-            count = QStringLiteral("&cnt=7");
+            items.append({QStringLiteral("cnt"), QStringLiteral("7")});
             break;
         case LegacyRequest::OneCall:
             path = QStringLiteral("/data/2.5/onecall");
             break;
     }
-    const QString text = weatherBase() + path + QLatin1Char('?') +
-                         QString::asprintf("lat=%f&lon=%f&units=Metric", c.latitude, c.longitude) + count +
-                         QLatin1Char('&') + keyPart;
+    const QString text =
+        weatherBase() + path + QLatin1Char('?') + percentEncodedQuery(items) + QLatin1Char('&') + keyPart;
     const QUrl url(text, QUrl::StrictMode);
     qCDebug(lcLegacy).noquote() << "fetch url" << consoleText(url);
 

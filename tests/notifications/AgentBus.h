@@ -51,6 +51,7 @@ protected:
         QDBusConnection::disconnectFromBus("agent-test-client");
         QDBusConnection::disconnectFromBus("agent-test-service");
         QDBusConnection::disconnectFromBus("agent-test-window");
+        QDBusConnection::disconnectFromBus("agent-test-agent");
         if (daemon.state() != QProcess::NotRunning) {
             daemon.terminate();
             daemon.waitForFinished(3000);

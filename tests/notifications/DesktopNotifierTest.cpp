@@ -59,6 +59,32 @@ TEST_F(DesktopNotifierTest, SendsTheReminderToTheNotificationService) {
     EXPECT_TRUE(fake.hints.contains("sound-name"));
 }
 
+// Desktops that group and badge notifications by application (GNOME Shell, KDE) tie a
+// reminder to Kestrova by the installed icon and desktop entry it names.
+TEST_F(DesktopNotifierTest, TheReminderNamesTheInstalledIconAndDesktopEntry) {
+    const InstalledDesktopEntry installed = installedDesktopEntry();
+    ASSERT_FALSE(installed.name.isEmpty());
+    ASSERT_FALSE(installed.icon.isEmpty());
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KESTROVA_SOURCE_DIR "/data/icons/") + installed.icon + ".svg"));
+    QDBusConnection service = QDBusConnection::connectToBus(address, "service");
+    FakeNotificationService fake;
+    ASSERT_TRUE(service.registerObject(DesktopNotifier::objectPath, &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(DesktopNotifier::serviceName));
+
+    DesktopNotifier notifier(QDBusConnection::connectToBus(address, "client"));
+    for (const char* sound : {"default", ""}) {
+        NotificationRequest request;
+        request.body = "Tue: light rain, Max 24°, Min 18°";
+        request.sound = sound;
+        const int before = fake.calls;
+        EXPECT_TRUE(notifier.notify(request));
+        QTRY_COMPARE_WITH_TIMEOUT(fake.calls, before + 1, kestrova::testing::waitCap);
+        EXPECT_EQ(fake.icon, installed.icon) << sound;
+        EXPECT_EQ(fake.hints.value("desktop-entry").toString(), installed.name) << sound;
+        EXPECT_EQ(fake.appName, "Kestrova");
+    }
+}
+
 TEST_F(DesktopNotifierTest, ForecastTextIsEscapedOnlyForAServiceThatReadsMarkup) {
     QDBusConnection service = QDBusConnection::connectToBus(address, "service");
     FakeNotificationService fake;
@@ -85,6 +111,27 @@ TEST_F(DesktopNotifierTest, WithoutTheServiceTheReminderIsOnlyLogged) {
     NotificationRequest request;
     request.body = "Wed: clear sky, Max 30°, Min 21°";
     EXPECT_FALSE(notifier.notify(request));
+}
+
+// A watched service is followed without a blocking call: absent first, then there when its
+// name appears, gone again when it leaves.
+TEST_F(DesktopNotifierTest, AWatchedServiceIsSeenWhenItComesAndWhenItGoes) {
+    DesktopNotifier notifier(QDBusConnection::connectToBus(address, "client"));
+    QList<bool> seen;
+    notifier.watchService([&](bool available) { seen.append(available); });
+    QTRY_COMPARE_WITH_TIMEOUT(seen, QList<bool>{false}, kestrova::testing::waitCap);
+    EXPECT_FALSE(notifier.serviceAvailable());
+
+    QDBusConnection service = QDBusConnection::connectToBus(address, "service");
+    FakeNotificationService fake;
+    ASSERT_TRUE(service.registerObject(DesktopNotifier::objectPath, &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(DesktopNotifier::serviceName));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<bool>{false, true}), kestrova::testing::waitCap);
+    EXPECT_TRUE(notifier.serviceAvailable());
+
+    ASSERT_TRUE(service.unregisterService(DesktopNotifier::serviceName));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<bool>{false, true, false}), kestrova::testing::waitCap);
+    EXPECT_FALSE(notifier.serviceAvailable());
 }
 
 // Many desktops start their notification daemon only when the bus gets the first call
@@ -177,4 +224,3 @@ TEST(DesktopNotifierNoBus, AnUnconnectedBusOnlyLogs) {
 }
 
 }  // namespace
-

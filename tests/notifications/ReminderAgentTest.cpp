@@ -14,7 +14,23 @@ namespace {
 
 constexpr int cap = 20000;  // generous: CI may run on two cores
 
-class ReminderAgentTest : public AgentBus {};
+class ReminderAgentTest : public AgentBus {
+protected:
+    void expectExitWhenTheBusGoesAway() {
+        schedule({reminder("in an hour", now() + 3600)});
+        QProcess* agent = startAgent();
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwned() || ended(agent), cap);
+        drainAgentNotifications();
+        ASSERT_FALSE(ended(agent));
+
+        QSignalSpy finished(agent, &QProcess::finished);
+        daemon.kill();
+        ASSERT_TRUE(finished.wait(cap)) << "the agent still runs on a dead bus";
+        EXPECT_EQ(agent->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(agent->exitCode(), 0);
+        EXPECT_EQ(ReminderStore(storePath()).read().pending.size(), 1);
+    }
+};
 
 TEST_F(ReminderAgentTest, DeliversAReminderDueInASecondAndExitsWhenNoneIsLeft) {
     startNotificationService();
@@ -25,6 +41,8 @@ TEST_F(ReminderAgentTest, DeliversAReminderDueInASecondAndExitsWhenNoneIsLeft) {
     QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
     EXPECT_EQ(fake.bodies[0], "Tue: light rain, Max 24°, Min 18°");
     EXPECT_EQ(fake.summaries[0], "Kestrova");
+    EXPECT_EQ(fake.icon, installedDesktopEntry().icon);
+    EXPECT_EQ(fake.hints.value("desktop-entry").toString(), installedDesktopEntry().name);
     QTRY_VERIFY_WITH_TIMEOUT(ended(agent), cap);
     EXPECT_EQ(agent->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(agent->exitCode(), 0);
@@ -157,14 +175,76 @@ TEST_F(ReminderAgentTest, AnUnreadableStoreIsKeptAsideAndTheAgentExitsCleanly) {
     EXPECT_FALSE(QFile::exists(entryPath()));
 }
 
-TEST_F(ReminderAgentTest, WithoutANotificationServiceTheAgentExitsAndKeepsItsReminders) {
+// At login the agent may start before the desktop's notification service, which the bus
+// cannot always start: it waits for the service's name, keeping its reminders and the
+// autostart entry, and shows the reminder once the service is there.
+TEST_F(ReminderAgentTest, WithoutANotificationServiceTheAgentWaitsForItAndKeepsItsReminders) {
     schedule({reminder("Sun: wind, Max 12°, Min 5°", now() - 1)});
     AutostartEntry(entryPath(), KESTROVA_BINARY).sync(true);
     QProcess* agent = startAgent();
-    QTRY_VERIFY_WITH_TIMEOUT(ended(agent), cap);
-    EXPECT_EQ(agent->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(busNameOwned() || ended(agent), cap);
+    drainAgentNotifications();
+    ASSERT_FALSE(ended(agent)) << "reminders are pending: the agent waits for the service";
     EXPECT_EQ(ReminderStore(storePath()).read().pending.size(), 1);
-    EXPECT_TRUE(QFile::exists(entryPath())) << "the next login tries again";
+    EXPECT_TRUE(QFile::exists(entryPath()));
+
+    startNotificationService();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
+    EXPECT_EQ(fake.bodies[0], "Sun: wind, Max 12°, Min 5°");
+    QSignalSpy finished(agent, &QProcess::finished);
+    ASSERT_TRUE(ended(agent) || finished.wait(cap));
+    EXPECT_EQ(agent->exitCode(), 0);
+    EXPECT_TRUE(ReminderStore(storePath()).read().pending.isEmpty());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+}
+
+// In the test process, on a clock of the test's own: two reminders come due while the
+// service is away (at +20 s and +45 s); it comes at +50 s and gets one, the latest, on time.
+TEST_F(ReminderAgentTest, AServiceThatComesLateShowsOnlyTheLatestReminderDueMeanwhile) {
+    const double start = now();
+    const double midnight =
+        QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    if (midnight + 86400 - start < 120)
+        GTEST_SKIP() << "too close to midnight for reminders due the same day";
+    schedule({reminder("due at +20 s", start + 20), reminder("due at +45 s", start + 45),
+              reminder("tomorrow", start + 86400)});
+    double clock = start;
+    ReminderAgent::Options options;
+    options.storePath = storePath();
+    options.bus = QDBusConnection::connectToBus(address, "agent-test-agent");
+    options.busName = busName;
+    options.clock = [&] { return clock; };
+    options.zone = QTimeZone::utc();
+    ReminderAgent agent(options);
+    agent.start();
+    QTRY_VERIFY_WITH_TIMEOUT(agent.awaitsNotificationService() || agent.isFinished(), cap);
+    ASSERT_EQ(agent.outcome(), ReminderAgent::Outcome::Running);
+
+    clock = start + 50;
+    startNotificationService();
+    QTRY_COMPARE_WITH_TIMEOUT(fake.bodies.size(), 1, cap);
+    QTRY_VERIFY_WITH_TIMEOUT(agent.isWaiting(), cap);
+    drainNotificationsFrom(options.bus);
+    EXPECT_EQ(fake.bodies, QStringList{"due at +45 s"});
+    EXPECT_EQ(fake.summaries, QStringList{"Kestrova"}) << "five seconds late is on time";
+    EXPECT_FALSE(agent.awaitsNotificationService());
+    EXPECT_EQ(agent.outcome(), ReminderAgent::Outcome::Running);
+    const ReminderStore::Contents left = ReminderStore(storePath()).read();
+    ASSERT_EQ(left.pending.size(), 1);
+    EXPECT_EQ(left.pending[0].body, "tomorrow");
+    ASSERT_EQ(left.delivered.size(), 1);
+    EXPECT_EQ(left.delivered[0].request.body, "due at +45 s");
+}
+
+// The session ends or its bus daemon dies: the agent leaves at once, whether it sleeps until
+// a reminder far ahead or waits for the notification service, and keeps its reminders.
+TEST_F(ReminderAgentTest, AnAgentSleepingUntilItsReminderExitsWhenItsBusGoesAway) {
+    startNotificationService();
+    expectExitWhenTheBusGoesAway();
+}
+
+TEST_F(ReminderAgentTest, AnAgentWaitingForTheServiceExitsWhenItsBusGoesAway) {
+    expectExitWhenTheBusGoesAway();
 }
 
 TEST_F(ReminderAgentTest, WithoutASessionBusTheAgentExits) {
@@ -217,7 +297,7 @@ TEST_F(ReminderAgentTest, AWaitingAgentLeavesWhenTheWindowTakesOver) {
     QSignalSpy finished(&agent, &ReminderAgent::finished);
     agent.start();
     EXPECT_EQ(agent.outcome(), ReminderAgent::Outcome::Running);
-    EXPECT_TRUE(agent.isWaiting());
+    QTRY_VERIFY_WITH_TIMEOUT(agent.isWaiting(), cap);
     EXPECT_TRUE(busNameOwned());
 
     ASSERT_TRUE(ReminderAgent::claimForWindow(*client, busName));

@@ -98,6 +98,8 @@ QString Bundle::bundleIdentifier() const {
     return stringForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier"));
 }
 
+QString Bundle::installedName() { return QStringLiteral(KESTROVA_APP_ID); }
+
 QString Bundle::pathForResource(const QString& name, const QString& type) const {
     if (name.isEmpty()) return {};
     QString fileName = name;

@@ -20,6 +20,9 @@ public:
     QString stringForInfoDictionaryKey(const QString& key) const;
     QVariantMap infoDictionary() const;
     QString bundleIdentifier() const;  // "CFBundleIdentifier"
+    // The name the application is installed under, fixed by the build: its desktop entry is
+    // "<name>.desktop" and its icon "<name>" (the bundle identifier may name another variant).
+    static QString installedName();
 
     // ":/<folder>/<name>.<type>" of a resource found by name and type anywhere in the
     // bundle's folders, or an empty text. A name that already ends in ".<type>" also works.

@@ -22,9 +22,16 @@ public:
 
     DesktopNotifier();  // the session bus
     explicit DesktopNotifier(const QDBusConnection& connection);
-    virtual ~DesktopNotifier() = default;
+    virtual ~DesktopNotifier();
 
+    // True when the service runs or the bus can start it. Asks the bus and waits for its
+    // answer, unless the service is watched: then it answers from what the watch has seen.
     bool serviceAvailable() const;
+    // Follows the service without blocking: the bus is asked asynchronously whether the
+    // service runs or can be started, and its name is watched from then on, so a service
+    // that comes up late is seen when it comes. `changed` runs on this thread with each new
+    // answer (true: notifications can be shown). Nothing is watched without a bus connection.
+    void watchService(std::function<void(bool)> changed);
     // True when the notification was handed to the desktop's service, false when it
     // was only logged.
     virtual bool notify(const NotificationRequest& request);
@@ -50,8 +57,11 @@ private:
     static void send(QDBusConnection connection, const std::shared_ptr<State>& state,
                      const NotificationRequest& request, bool markup);
 
+    struct Watch;
+
     QDBusConnection connection;
     std::shared_ptr<State> state = std::make_shared<State>();
+    std::unique_ptr<Watch> watch;
 };
 
 }  // namespace kestrova

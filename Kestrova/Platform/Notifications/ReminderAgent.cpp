@@ -29,8 +29,6 @@ const char* describe(ReminderAgent::Outcome outcome) {
             return "another copy delivers the reminders";
         case ReminderAgent::Outcome::TakenOver:
             return "the window delivers the reminders now";
-        case ReminderAgent::Outcome::NoNotificationService:
-            return "no desktop notification service; trying again at the next login";
         case ReminderAgent::Outcome::NoSessionBus:
             return "no session bus; trying again at the next login";
     }
@@ -70,6 +68,11 @@ void ReminderAgent::start() {
         finish(Outcome::NoSessionBus);
         return;
     }
+    // A bus that goes away (the session ends, its daemon dies) takes every way of showing a
+    // reminder with it: the agent leaves then, rather than idle until its next due time.
+    options.bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                        QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+                        SLOT(busDisconnected()));
     QDBusConnectionInterface* bus = options.bus.interface();
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> claim =
         bus->registerService(options.busName, QDBusConnectionInterface::DontQueueService,
@@ -84,14 +87,30 @@ void ReminderAgent::start() {
         owning = false;
         finish(Outcome::TakenOver);
     });
-    deliver();
+    // The first pass runs on the bus's answer about the notification service, asked without
+    // blocking; a service that comes later runs a pass when its name appears.
+    notifier->watchService([this](bool) { deliver(); });
+}
+
+void ReminderAgent::busDisconnected() {
+    owning = false;  // the name went with the connection
+    finish(Outcome::NoSessionBus);
 }
 
 void ReminderAgent::deliver() {
     if (done) return;
-    // Checked before the store hands anything over, so nothing is lost to a missing service.
-    if (!notifier->serviceAvailable()) {
-        finish(Outcome::NoNotificationService);
+    // Checked before the store hands anything over, so nothing is lost to a missing service:
+    // the reminders that come due meanwhile stay pending, and the pass that runs when the
+    // service appears shows the latest of them.
+    awaitingService = !notifier->serviceAvailable();
+    if (awaitingService) {
+        if (!store.read().pending.isEmpty()) {
+            qCInfo(lcNotifications).noquote()
+                << "reminder agent: waiting for the desktop notification service";
+            return;
+        }
+        if (options.autostart) options.autostart->sync(false);
+        finish(Outcome::NothingPending);
         return;
     }
     const DeliveryPass pass = takeDueReminders(store, options.clock(), options.zone);

@@ -18,7 +18,9 @@ namespace kestrova {
 // The windowless reminder agent ("Kestrova --reminder-agent"): no interface, only the
 // reminder store, the session bus and one wall-clock timer. It shows each pending reminder
 // at its time through the desktop's notification service, sleeps until the next one and
-// exits when none is left.
+// exits when none is left. At login the agent may start before the desktop's notification
+// service: while reminders are pending it waits for the service's name on the bus, and
+// exits at once when the bus itself goes away.
 //
 // Only one copy delivers: the agent owns the bus name "<application id>.Reminders" while
 // it runs, and a second agent that cannot own it exits at once. The window takes the name
@@ -32,11 +34,10 @@ public:
 
     enum class Outcome {
         Running,
-        NothingPending,         // every reminder delivered or dropped; the autostart entry is removed
-        AnotherCopyDelivers,    // the bus name is owned by another agent or by the window
-        TakenOver,              // the window started and delivers now
-        NoNotificationService,  // reminders stay pending for the next login or window
-        NoSessionBus,
+        NothingPending,       // every reminder delivered or dropped; the autostart entry is removed
+        AnotherCopyDelivers,  // the bus name is owned by another agent or by the window
+        TakenOver,            // the window started and delivers now
+        NoSessionBus,         // none at start, or it went away; reminders stay pending
     };
 
     struct Options {
@@ -59,6 +60,8 @@ public:
     Outcome outcome() const { return result; }
     bool isFinished() const { return done; }
     bool isWaiting() const { return timer.isActive(); }
+    // Reminders are pending and the desktop's notification service is not there (yet).
+    bool awaitsNotificationService() const { return awaitingService; }
 
     // The program's entry: with commandLineSwitch among the arguments, runs the agent to its
     // end and returns the exit status; otherwise returns nothing and marks this process as
@@ -84,6 +87,9 @@ public:
 signals:
     void finished();
 
+private slots:
+    void busDisconnected();
+
 private:
     void deliver();
     void finish(Outcome outcome);
@@ -93,6 +99,7 @@ private:
     std::unique_ptr<DesktopNotifier> notifier;
     WallClockTimer timer;
     bool owning = false;
+    bool awaitingService = false;
     bool done = false;
     Outcome result = Outcome::Running;
 };

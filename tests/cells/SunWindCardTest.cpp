@@ -89,6 +89,11 @@ TEST_F(SunWindCard, TheSunStandsAtTheHourOfTheObservation) {
         {"same hour, in it", record(at(12, 0), at(12, 30), at(12, 10)), 0},
         {"neighbouring hours, before", record(at(11, 0), at(12, 30), at(11, 10)), std::nullopt},
         {"sunset before sunrise", record(at(18, 0), at(6, 0), at(5, 0)), std::nullopt},
+        // A polar night or day has no sunrise or no sunset: no sun, also in the first hour.
+        {"no sunrise nor sunset, in hour 0", record(std::nullopt, std::nullopt, at(0, 30)), std::nullopt},
+        {"no sunrise", record(std::nullopt, at(18, 10), at(15, 5)), std::nullopt},
+        {"no sunset", record(at(6, 40), std::nullopt, at(0, 5)), std::nullopt},
+        {"no observation time", record(at(6, 40), at(18, 10), std::nullopt), std::nullopt},
     };
     SunRiseSetWindCell* cell = show(makeCard(), 218);
     for (const Case& c : cases) {

@@ -233,6 +233,38 @@ TEST_F(RowModelTest, HeaderAndSunRowsCarryTheCurrentWeather) {
     EXPECT_FALSE(sun->seaLevel.has_value());
 }
 
+// A sunrise or sunset the service sent as 0 (a polar night or day), which the mapping shifted
+// to the offset, or one the on-device source had none of (0), is no time on the card.
+TEST_F(RowModelTest, ASunriseOrSunsetOfZeroIsNoTime) {
+    struct Case {
+        const char* name;
+        qint64 offset;
+        std::optional<qint64> sunrise, sunset;
+        std::optional<qint64> shownSunrise, shownSunset;
+    };
+    const Case cases[] = {
+        {"polar night, UTC+1", 3600, 3600, 3600, std::nullopt, std::nullopt},
+        {"polar night, UTC", 0, 0, 0, std::nullopt, std::nullopt},
+        {"no sunset only", 10800, 1709520000, 10800, 1709520000, std::nullopt},
+        {"absent", 10800, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"both sent", 10800, 1709520000, 1709562600, 1709520000, 1709562600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeatherModel model = fullModel(false);
+        model.current->timeZoneOffset = c.offset;
+        model.current->sunrise = c.sunrise;
+        model.current->sunset = c.sunset;
+        MainViewControllerPresentation p;
+        p.update(model, cities, false);
+        const auto* sun = p.rows[1].as<SunRiseSetWindPresentation>();
+        ASSERT_NE(sun, nullptr);
+        EXPECT_EQ(sun->sunrise, c.shownSunrise);
+        EXPECT_EQ(sun->sunset, c.shownSunset);
+        EXPECT_EQ(sun->dt, 1709553600);
+    }
+}
+
 TEST_F(RowModelTest, NextPrayerLineNeedsPrayerTimesButNoCurrentWeather) {
     WeatherModel noPrayers = fullModel(false);
     presentation.update(noPrayers, cities, false);

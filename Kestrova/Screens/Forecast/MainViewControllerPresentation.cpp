@@ -122,8 +122,14 @@ void MainViewControllerPresentation::addSunWindRow(const WeatherModel& model) {
     if (const auto& current = model.current) {
         record.windSpeed = current->wind_speed;
         record.windDirectionDegree = current->wind_deg;
-        record.sunrise = current->sunrise;
-        record.sunset = current->sunset;
+        // The service sends 0 for a sunrise or sunset that does not come that day (polar
+        // night or day), and the mapping shifts a missing one to the offset itself: no time,
+        // not midnight.
+        const auto sunEvent = [&](const std::optional<qint64>& shifted) {
+            return shifted && *shifted != current->timeZoneOffset ? shifted : std::nullopt;
+        };
+        record.sunrise = sunEvent(current->sunrise);
+        record.sunset = sunEvent(current->sunset);
         record.dt = current->dt;
     }
     rows.append({record, sunWindCell});

@@ -12,6 +12,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Forecast/Cells/CellText.h"
 
 namespace kestrova {
 
@@ -167,7 +168,9 @@ void SunRiseSetWindCell::updateView() {
     startWindAnimations();
     if (seaLevelLbl) {
         if (const std::optional<QString>& height = ElevationHelper::lastElevation) {
-            seaLevelLbl->setText(L("Sea Level:") + QLatin1Char(' ') + *height + QLatin1Char(' ') + L("M"));
+            // A depth at sea keeps its minus before the digits in an Arabic line.
+            seaLevelLbl->setText(L("Sea Level:") + QLatin1Char(' ') + leftToRightRun(*height) +
+                                 QLatin1Char(' ') + L("M"));
             seaLevelLbl->setHidden(false);
         } else {
             seaLevelLbl->setHidden(true);
@@ -191,7 +194,10 @@ void SunRiseSetWindCell::placeSunOnArc() {
     const SunRiseSetWindPresentation shown = presentation.value_or(SunRiseSetWindPresentation{});
     const int r = hourOf(shown.sunrise), s = hourOf(shown.sunset), n = hourOf(shown.dt);
     const int d = s - r;
-    const qint64 count = d >= 2 ? d : (d >= 0 ? 1 : 0);
+    // Without a sunrise, a sunset or an observation time (a polar night or day) the sun has
+    // no place on the arc: hour 0 would put it at one nobody sent.
+    const bool times = shown.sunrise && shown.sunset && shown.dt;
+    const qint64 count = !times ? 0 : d >= 2 ? d : (d >= 0 ? 1 : 0);
     const int k = s - n;
     if (!sunRiseSetCurveView) return;
     const QRectF curve = sunRiseSetCurveView->frame();

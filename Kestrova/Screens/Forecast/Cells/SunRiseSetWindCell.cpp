@@ -33,6 +33,9 @@ constexpr qreal timeIconSide = 18;
 constexpr qreal timeIconGap = 2;
 constexpr qreal minimumTimeWidth = 40;
 
+// Metres per second: above the strongest gust ever measured (113 m/s).
+constexpr float fastestWind = 120;
+
 const QColor sunTint = QColor::fromRgbF(252 / 255.0f, 212 / 255.0f, 64 / 255.0f, 1);
 
 Label* outletLabel(qreal size, TextAlignment alignment = TextAlignment::Natural) {
@@ -149,7 +152,11 @@ QString SunRiseSetWindCell::speedText(std::optional<float> metresPerSecond) {
 
 double SunRiseSetWindCell::turbineSpeed(std::optional<float> metresPerSecond) {
     if (!metresPerSecond) return 0.7;
-    const float speed = *metresPerSecond * 0.07f;
+    // A reading beyond any wind turns the turbine no faster than the fastest wind; a
+    // negative one, or one that is no number, does not turn it.
+    if (std::isnan(*metresPerSecond)) return 0;
+    const float wind = std::clamp(*metresPerSecond, 0.0f, fastestWind);
+    const float speed = wind * 0.07f;
     return double(speed);
 }
 

@@ -172,9 +172,10 @@ void MainViewControllerPresentation::addPrayerTimesRow(const PrayerTimesModel& p
     for (const auto& [name, time] : prayers) {
         TimeCollectionCellPresentation item;
         item.dt = currentDt;
-        // A text that is no time of the day shows as a missing time, not as the text or as
-        // a time rolled over from it.
-        if (time && PrayerTimesModel::timeOfDay(*time)) item.time = time;
+        // A clock time that is no time of the day ("25:99") shows as a missing time, not as
+        // a time rolled over from it; other text ("--") shows as it stands.
+        if (time && (PrayerTimesModel::timeOfDay(*time) || !PrayerTimesModel::readClockText(*time)))
+            item.time = time;
         item.icon = QString::fromLatin1(qstrcmp(name, "Sunrise") == 0 ? "sunrise" : "pray");
         item.prayTime = L(name);
         item.currentCity = currentCity;

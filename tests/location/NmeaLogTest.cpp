@@ -1,59 +1,14 @@
 // NMEA logs read a bounded piece a turn: a log of gigabytes of junk leaves the main thread
 // answering while it is read through, and the sentences after the junk still give the fix.
 #include <QFile>
-#include <QTimer>
 #include <algorithm>
-#include <ctime>
 
 #include "LocationTestSupport.h"
+#include "MainThreadWatchdog.h"
 #include "Platform/Location/NmeaLogDevice.h"
 
 namespace kestrova::testing {
 namespace {
-
-// The longest the main thread may work between two turns of its event loop; reading the
-// junk all in one go took seconds. Sanitizer builds run every step several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kLongestStepMs = 1000;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kLongestStepMs = 1000;
-#else
-constexpr double kLongestStepMs = 100;
-#endif
-#else
-constexpr double kLongestStepMs = 100;
-#endif
-
-// The main thread's own processor time, so that a busy machine does not count.
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-// A zero timer on the main thread: how often the event loop came round, and the longest the
-// thread worked in between.
-class Turns {
-public:
-    Turns() {
-        last = threadMs();
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const double now = threadMs();
-            longest = std::max(longest, now - last);
-            last = now;
-            ++count;
-        });
-        timer.start(0);
-    }
-    double longestStepMs() const { return std::max(longest, threadMs() - last); }
-    int count = 0;
-
-private:
-    QTimer timer;
-    double last = 0;
-    double longest = 0;
-};
 
 QByteArray riyadhLog() {
     QFile file(QStringLiteral(KESTROVA_FIXTURES_DIR "/location/riyadh.nmea"));
@@ -88,7 +43,8 @@ TEST_F(NmeaLogTest, TwoGigabytesOfNulBytesLeaveTheWindowAnsweringAndTheFixAfterT
     WebManager provider;
     RecordingWebManagerDelegate delegate;
     provider.setDelegate(&delegate);
-    Turns turns;
+    // A zero timer: it ticks at every turn of the event loop.
+    MainThreadWatchdog watchdog(0);
 
     provider.startUpdating();
     settle([&] { return !delegate.calls.isEmpty(); }, 60000);
@@ -97,9 +53,9 @@ TEST_F(NmeaLogTest, TwoGigabytesOfNulBytesLeaveTheWindowAnsweringAndTheFixAfterT
     ASSERT_TRUE(provider.currentLocation());
     EXPECT_NEAR(provider.currentLocation()->coordinate().latitude, 24.7136, 1e-3);
     EXPECT_NEAR(provider.currentLocation()->coordinate().longitude, 46.6753, 1e-3);
-    EXPECT_LT(turns.longestStepMs(), kLongestStepMs);
+    EXPECT_LT(watchdog.longestStepMs(), kLongestStepMs);
     // The loop came round while the written junk was read: once a piece at the least.
-    EXPECT_GE(turns.count, int(dense / NmeaLogDevice::bytesPerTurn));
+    EXPECT_GE(watchdog.ticks(), int(dense / NmeaLogDevice::bytesPerTurn));
 }
 
 // What reaches the source: each line that can be a sentence, whatever lies around it.

@@ -54,7 +54,7 @@ std::optional<QString> ElevationHelper::heightText(double elevation) {
 std::optional<QString> ElevationHelper::storedHeight(const QVariant& stored) {
     if (stored.typeId() != QMetaType::QString) return std::nullopt;
     const QString text = stored.toString();
-    // Longer than any height written here ("-500"), so not worth parsing.
+    // Longer than any height written here ("-11000"), so not worth parsing.
     if (text.size() > 8) return std::nullopt;
     bool ok = false;
     const qint64 height = text.toLongLong(&ok);

@@ -26,9 +26,10 @@ public:
 
     // "trunc(lat*1000),trunc(lon*1000)"; none for a coordinate that cannot make a key.
     static std::optional<QString> cacheKey(const CLLocationCoordinate2D& coordinate);
-    // Heights the Earth has, in metres (the Dead Sea shore is at -430, Everest at 8 849); an
-    // answer outside them is no answer and a stored text outside them no height.
-    static constexpr qint64 lowestHeight = -500;
+    // Heights the Earth has, in metres (the sea floor of the Mariana Trench is at -10 935,
+    // Everest at 8 849): the service answers depths for points at sea. An answer outside them
+    // is no answer and a stored text outside them no height.
+    static constexpr qint64 lowestHeight = -11000;
     static constexpr qint64 highestHeight = 9000;
 
     // The stored text of an answered elevation: its ceiling; none when not a number or not a

@@ -2,6 +2,7 @@
 // the height line and a reused cell that never shows anything twice.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "CardsTestSupport.h"
 #include "Platform/UI/AnimationView.h"
@@ -89,6 +90,11 @@ TEST_F(SunWindCard, TheSunStandsAtTheHourOfTheObservation) {
         {"same hour, in it", record(at(12, 0), at(12, 30), at(12, 10)), 0},
         {"neighbouring hours, before", record(at(11, 0), at(12, 30), at(11, 10)), std::nullopt},
         {"sunset before sunrise", record(at(18, 0), at(6, 0), at(5, 0)), std::nullopt},
+        // A polar night or day has no sunrise or no sunset: no sun, also in the first hour.
+        {"no sunrise nor sunset, in hour 0", record(std::nullopt, std::nullopt, at(0, 30)), std::nullopt},
+        {"no sunrise", record(std::nullopt, at(18, 10), at(15, 5)), std::nullopt},
+        {"no sunset", record(at(6, 40), std::nullopt, at(0, 5)), std::nullopt},
+        {"no observation time", record(at(6, 40), at(18, 10), std::nullopt), std::nullopt},
     };
     SunRiseSetWindCell* cell = show(makeCard(), 218);
     for (const Case& c : cases) {
@@ -112,8 +118,17 @@ TEST_F(SunWindCard, WindTextsAndAnimationSpeeds) {
         const char* kmh;
         double turbine;
     };
-    const Case cases[] = {{5, "18", 0.35}, {0.1f, "0", 0.007}, {0, "0", 0}, {std::nullopt, "4", 0.7},
-                          {std::nanf(""), "—", 0}};
+    // Readings no wind gives turn the turbine between still and as fast as the fastest wind
+    // (120 m/s): a huge one no faster, a negative one not backwards.
+    const Case cases[] = {{5, "18", 0.35},
+                          {0.1f, "0", 0.007},
+                          {0, "0", 0},
+                          {std::nullopt, "4", 0.7},
+                          {std::nanf(""), "—", 0},
+                          {3.4e38f, "—", 8.4},
+                          {std::numeric_limits<float>::infinity(), "—", 8.4},
+                          {1e6f, "3600000", 8.4},
+                          {-5, "-18", 0}};
     SunRiseSetWindCell* cell = show(makeCard(), 218);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kmh);
@@ -123,10 +138,8 @@ TEST_F(SunWindCard, WindTextsAndAnimationSpeeds) {
         cell->updateView();
         EXPECT_EQ(cell->windSpeedLbl->text(), expected);
         ASSERT_TRUE(cell->windTurbine);
-        if (std::isfinite(c.speed.value_or(0))) {
-            EXPECT_NEAR(cell->windTurbine->animationSpeed(), c.turbine, 1e-6);
-            EXPECT_NEAR(SunRiseSetWindCell::turbineSpeed(c.speed), c.turbine, 1e-6);
-        }
+        EXPECT_NEAR(cell->windTurbine->animationSpeed(), c.turbine, 1e-6);
+        EXPECT_NEAR(SunRiseSetWindCell::turbineSpeed(c.speed), c.turbine, 1e-6);
         EXPECT_EQ(cell->windTurbine->animationName(), QStringLiteral("mill2"));
         EXPECT_TRUE(cell->windTurbine->hasAnimation());
         EXPECT_EQ(cell->windTurbine->loopMode(), LottieLoopMode::Loop);

@@ -91,9 +91,14 @@ TEST(ElevationKeys, HeightIsTheCeilingAsDecimalText) {
         {8848, QStringLiteral("8848")},
         {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
         {1e300, std::nullopt},
-        // Only heights the Earth has: -500 to 9000 m, both included.
-        {-500, QStringLiteral("-500")},
-        {-500.5, std::nullopt},
+        // Only heights the Earth has: -11000 m (the deepest sea floor) to 9000 m, both
+        // included; points at sea have depths.
+        {-500.5, QStringLiteral("-500")},
+        {-4213.6, QStringLiteral("-4213")},
+        {-10935, QStringLiteral("-10935")},
+        {-11000, QStringLiteral("-11000")},
+        {-11000.5, std::nullopt},
+        {-12000, std::nullopt},
         {9000, QStringLiteral("9000")},
         {9000.01, std::nullopt},
         {8999.5, QStringLiteral("9000")},
@@ -205,9 +210,11 @@ TEST_F(ElevationHelperTest, AnAnswerOutsideTheEarthsHeightsIsNeitherShownNorCach
         {"-9223372036854775809", std::nullopt},
         {"123456789012345.6", std::nullopt},
         {"-5000000.5", std::nullopt},
-        {"-500.5", std::nullopt},
+        {"-11000.5", std::nullopt},
         {"9000.01", std::nullopt},
-        {"-500", QStringLiteral("-500")},
+        {"-11000", QStringLiteral("-11000")},
+        {"-4213.6", QStringLiteral("-4213")},
+        {"-500.5", QStringLiteral("-500")},
         {"9000", QStringLiteral("9000")},
         {"-415.7", QStringLiteral("-415")},
         {"612.0134887695312", QStringLiteral("613")},
@@ -238,7 +245,7 @@ TEST_F(ElevationHelperTest, AStoredHeightOutsideTheEarthsHeightsIsIgnoredAndRepl
         QStringLiteral("123456789012346"),
         QStringLiteral("-5000000"),
         QStringLiteral("9001"),
-        QStringLiteral("-501"),
+        QStringLiteral("-11001"),
         QStringLiteral("0613"),
         QStringLiteral("+613"),
         QStringLiteral(" 613"),
@@ -262,7 +269,8 @@ TEST_F(ElevationHelperTest, AStoredHeightOutsideTheEarthsHeightsIsIgnoredAndRepl
                   (QVariantMap{{"24713,46675", QStringLiteral("613")}, {"250,-750", QStringLiteral("17")}}));
     }
     // The heights at the bounds are heights.
-    for (const QString& text : {QStringLiteral("-500"), QStringLiteral("9000"), QStringLiteral("0")}) {
+    for (const QString& text :
+         {QStringLiteral("-11000"), QStringLiteral("-4213"), QStringLiteral("9000"), QStringLiteral("0")}) {
         UserDefaults::standard().setObject(QVariantMap{{"24713,46675", text}}, "elevations");
         EXPECT_EQ(ElevationHelper::cachedElevation(CLLocation(24.7136, 46.6753)), text);
         EXPECT_EQ(ElevationHelper::lastElevation, text);

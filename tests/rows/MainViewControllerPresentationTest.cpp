@@ -233,6 +233,38 @@ TEST_F(RowModelTest, HeaderAndSunRowsCarryTheCurrentWeather) {
     EXPECT_FALSE(sun->seaLevel.has_value());
 }
 
+// A sunrise or sunset the service sent as 0 (a polar night or day), which the mapping shifted
+// to the offset, or one the on-device source had none of (0), is no time on the card.
+TEST_F(RowModelTest, ASunriseOrSunsetOfZeroIsNoTime) {
+    struct Case {
+        const char* name;
+        qint64 offset;
+        std::optional<qint64> sunrise, sunset;
+        std::optional<qint64> shownSunrise, shownSunset;
+    };
+    const Case cases[] = {
+        {"polar night, UTC+1", 3600, 3600, 3600, std::nullopt, std::nullopt},
+        {"polar night, UTC", 0, 0, 0, std::nullopt, std::nullopt},
+        {"no sunset only", 10800, 1709520000, 10800, 1709520000, std::nullopt},
+        {"absent", 10800, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"both sent", 10800, 1709520000, 1709562600, 1709520000, 1709562600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeatherModel model = fullModel(false);
+        model.current->timeZoneOffset = c.offset;
+        model.current->sunrise = c.sunrise;
+        model.current->sunset = c.sunset;
+        MainViewControllerPresentation p;
+        p.update(model, cities, false);
+        const auto* sun = p.rows[1].as<SunRiseSetWindPresentation>();
+        ASSERT_NE(sun, nullptr);
+        EXPECT_EQ(sun->sunrise, c.shownSunrise);
+        EXPECT_EQ(sun->sunset, c.shownSunset);
+        EXPECT_EQ(sun->dt, 1709553600);
+    }
+}
+
 TEST_F(RowModelTest, NextPrayerLineNeedsPrayerTimesButNoCurrentWeather) {
     WeatherModel noPrayers = fullModel(false);
     presentation.update(noPrayers, cities, false);
@@ -373,20 +405,32 @@ TEST_F(RowModelTest, PrayerStripHasSixItemsInOrder) {
     }
 }
 
+// A clock time out of the day's range shows as a missing time; a text that reads as no
+// clock time at all ("--") shows as it stands.
 TEST_F(RowModelTest, PrayerTimesThatAreNoTimeOfTheDayShowAsMissing) {
-    PrayerTimesModel model = prayers();
-    model.timings->Fajr = "25:99";
-    model.timings->Sunrise = "--";
-    model.timings->Dhuhr = "";
-    model.timings->Asr = "24:00";
-    model.timings->Maghrib = "18:60 (+03)";
-    MainViewControllerPresentation p;
-    p.addPrayerTimesRow(model, 1709553600);
-    const auto& items = *p.rows[0].as<TimeTableCellPresentation>()->sections;
-    ASSERT_EQ(items.size(), 6);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(items[i].time, std::nullopt) << i;
-    EXPECT_EQ(items[5].time, QString("19:32"));
-    EXPECT_EQ(items[0].prayTime, QString("Fajr"));
+    struct Case {
+        const char* text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"25:99", false}, {"24:00", false}, {"18:60 (+03)", false}, {"-1:30", false}, {"05:12 (+03)", true},
+        {"--", true},     {"", true},       {"N/A", true},          {"--:--", true},  {"23:59", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PrayerTimesModel model = prayers();
+        model.timings->Fajr = QString::fromLatin1(c.text);
+        model.timings->Asr = QString::fromLatin1(c.text);
+        MainViewControllerPresentation p;
+        p.addPrayerTimesRow(model, 1709553600);
+        const auto& items = *p.rows[0].as<TimeTableCellPresentation>()->sections;
+        ASSERT_EQ(items.size(), 6);
+        const std::optional<QString> expected =
+            c.shown ? std::optional<QString>(QString::fromLatin1(c.text)) : std::nullopt;
+        EXPECT_EQ(items[0].time, expected);
+        EXPECT_EQ(items[3].time, expected);
+        EXPECT_EQ(items[0].prayTime, QString("Fajr"));
+        EXPECT_EQ(items[5].time, QString("19:32"));
+    }
 }
 
 TEST_F(RowModelTest, PollutionRowIsReplacedNotAddedAndKeptOnAnAbsentIndex) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "MainThreadWatchdog.h"
 #include "Platform/UI/ActivityIndicator.h"
 #include "Platform/UI/Label.h"
 #include "RenderToPng.h"
@@ -19,43 +20,12 @@
 #include "ScreenTestSupport.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
 #include "Screens/Forecast/Cells/WeatherTableViewCell.h"
-#include "ThreadCpuTime.h"
 
 namespace kestrova::testing {
 namespace {
 
 using Endpoint = SampleServices::Endpoint;
 using Failure = SampleServices::Failure;
-
-// The longest a step of the main thread may take here. The freezes this guards against
-// took seconds; an ordinary refresh already spends tens of milliseconds in one step, and
-// sanitizer builds run every step several times slower.
-constexpr double kLongestStepMs = kestrova::testing::sanitizedBuild ? 1000 : 100;
-
-// Ticks on the main thread's event loop and keeps the longest time the thread spent working
-// between two ticks: how long the window could not have answered. Counted in the thread's
-// own processor time, so a busy machine that leaves the thread waiting to run does not count.
-class MainThreadWatchdog {
-public:
-    MainThreadWatchdog() {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(5);
-        last = threadMs();
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const double now = threadMs();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        timer.start();
-    }
-    double longestStepMs() const { return std::max(longest, threadMs() - last); }
-
-private:
-    static double threadMs() { return kestrova::testing::threadCpuMs(); }
-    QTimer timer;
-    double last = 0;
-    double longest = 0;
-};
 
 // The weather service's address for the test: the requests of one path (the current
 // weather by default) get the given body, every other request is sent on to the sample

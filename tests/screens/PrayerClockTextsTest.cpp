@@ -1,7 +1,8 @@
-// Prayer answers whose clock texts are no time of the day ("25:99", garbage, empty): the
-// header names the next prayer that has a time, or none, and the strip leaves such a time
-// empty; never a time the service did not send. The screen is rendered at a phone's and a
-// tablet's width, in English and Arabic (KESTROVA_RENDER_DIR keeps the pictures).
+// Prayer answers whose clock texts are no time of the day ("25:99", "--", empty): the header
+// names the next prayer that has a time, or none; the strip leaves a clock time out of range
+// empty and shows other text as it stands; never a time the service did not send. The screen
+// is rendered at a phone's and a tablet's width, in English and Arabic (KESTROVA_RENDER_DIR
+// keeps the pictures).
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -231,9 +232,10 @@ TEST_P(PrayerClockTextsTest, WithNoTimeOfTheDayNoNextPrayerShows) {
     const auto times = stripTimes(screen);
     ASSERT_TRUE(times);
     ASSERT_EQ(times->size(), 6);
-    // Only Sunrise, a real time, shows its time.
+    // Sunrise, a real time, shows its time; the clock times out of range show as missing;
+    // the texts that are no clock time ("--", empty) show as they stand.
     EXPECT_EQ(*times, (QList<std::optional<QString>>{std::nullopt, QString("04:59"), std::nullopt,
-                                                     std::nullopt, std::nullopt, std::nullopt}));
+                                                     QString("--"), QString(""), std::nullopt}));
     WeatherTableViewCell* card = headerCard(screen);
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->nextPrayerLabel()->isHidden());

@@ -231,4 +231,26 @@ TEST(AnimationSteps, ALoopTakesTheFilesTimeAtTheSpeed) {
     EXPECT_GE(clock.elapsed(), 2 * 500 - 20);
 }
 
+// Up to speeds nobody means (a wind reading of 1e30 m/s): the frames shown grow apart with
+// the speed, at most the whole file apart, and the one shown stays inside the file.
+TEST(AnimationSteps, AFasterLoopNeverShowsItsFramesCloserTogether) {
+    AnimationView v(QStringLiteral("mill2"));
+    ASSERT_TRUE(v.hasAnimation());
+    v.setLoopMode(LottieLoopMode::Loop);
+    int last = 1;
+    for (const double speed : {0.07, 0.7, 7.0, 70.0, 7e3, 7e9, 7e28, 1e300, -1e300}) {
+        SCOPED_TRACE(speed);
+        v.setAnimationSpeed(speed);
+        const int stride = v.frameStride();
+        EXPECT_GE(stride, last);
+        EXPECT_LE(stride, v.totalFrames());
+        last = stride;
+        for (const double frame : {0.0, v.totalFrames() / 2.0, v.totalFrames() - 1.0}) {
+            v.setCurrentFrame(frame);
+            EXPECT_GE(v.shownFrame(), 0);
+            EXPECT_LT(v.shownFrame(), v.totalFrames());
+        }
+    }
+}
+
 }  // namespace

@@ -135,7 +135,47 @@ const City cities[] = {
      2,
      3,
      {804, 500, 803, 501}},
+    // In the polar night from November to January: the weather answers send sunrise and
+    // sunset 0 then.
+    {"Longyearbyen",
+     "لونغياربين",
+     "SJ",
+     "Svalbard and Jan Mayen",
+     "سفالبارد ويان ماين",
+     "Arctic/Longyearbyen",
+     "ChIJa4t2OwrkzkURXKs6b1TgDmo",
+     2729907,
+     78.2232,
+     15.6267,
+     21.40291595458984,
+     2417,
+     -9,
+     2,
+     78,
+     1,
+     3,
+     {804, 803, 804, 802}},
 };
+
+// Points at sea, where the elevation service answers the depth of the sea floor.
+struct SeaPoint {
+    double lat;
+    double lon;
+    double elevation;
+};
+
+const SeaPoint seaPoints[] = {
+    {40.0, -40.0, -4213.61962890625},        // the North Atlantic, west of the Azores
+    {11.3733, 142.5917, -10935.1708984375},  // the Challenger Deep of the Mariana Trench
+};
+
+// The height the elevation service answers for a point: the sea floor near a point at sea,
+// else the nearest city's.
+std::optional<double> seaFloorNear(double lat, double lon) {
+    for (const SeaPoint& p : seaPoints)
+        if (std::abs(p.lat - lat) <= 0.5 && std::abs(p.lon - lon) <= 0.5) return p.elevation;
+    return std::nullopt;
+}
 
 const City& nearestCity(double lat, double lon) {
     const City* best = &cities[0];
@@ -181,23 +221,38 @@ int zoneOffset(const City& city, qint64 at) {
     return QTimeZone(QByteArray(city.zone)).offsetFromUtc(QDateTime::fromSecsSinceEpoch(at, Qt::UTC));
 }
 
-// Sunrise and sunset (UTC epochs) of the day that holds `at` in the city's zone, from the
-// usual declination formula; minutes off at most, which is all a sample needs.
-std::pair<qint64, qint64> sunTimes(const City& city, qint64 at) {
+// The cosine of the sun's hour angle at sunrise on the day that holds `at` in the city's
+// zone, from the usual declination formula; beyond 1 the sun does not rise that day (polar
+// night), below -1 it does not set (polar day).
+double sunriseCosine(const City& city, qint64 at) {
     const int offset = zoneOffset(city, at);
-    const qint64 localDay = (at + offset) / 86400;
-    const QDate date = QDate(1970, 1, 1).addDays(localDay);
+    const QDate date = QDate(1970, 1, 1).addDays((at + offset) / 86400);
     const double n = date.dayOfYear();
     const double declination = -23.44 * std::cos(2 * kPi * (n + 10) / 365) * kPi / 180;
     const double phi = city.lat * kPi / 180;
-    double cosOmega = -std::tan(phi) * std::tan(declination) - 0.0145 / std::cos(phi) / std::cos(declination);
-    cosOmega = std::clamp(cosOmega, -1.0, 1.0);
+    return -std::tan(phi) * std::tan(declination) - 0.0145 / std::cos(phi) / std::cos(declination);
+}
+
+// Sunrise and sunset (UTC epochs) of the day that holds `at` in the city's zone; minutes off
+// at most, which is all a sample needs. In a polar night both are noon, in a polar day they
+// are twelve hours either side of it.
+std::pair<qint64, qint64> sunTimes(const City& city, qint64 at) {
+    const int offset = zoneOffset(city, at);
+    const qint64 localDay = (at + offset) / 86400;
+    const double cosOmega = std::clamp(sunriseCosine(city, at), -1.0, 1.0);
     const double omegaHours = std::acos(cosOmega) * 180 / kPi / 15;
     const double noonUTC = 12 - city.lon / 15;  // hours after UTC midnight
     const qint64 dayStartUTC = localDay * 86400;
     const qint64 sunrise = dayStartUTC + qint64((noonUTC - omegaHours) * 3600);
     const qint64 sunset = dayStartUTC + qint64((noonUTC + omegaHours) * 3600);
     return {sunrise, sunset};
+}
+
+// Sunrise and sunset as the weather service sends them: 0 and 0 on a day when the sun does
+// not rise or does not set.
+std::pair<qint64, qint64> sentSunTimes(const City& city, qint64 at) {
+    if (std::abs(sunriseCosine(city, at)) > 1) return {0, 0};
+    return sunTimes(city, at);
 }
 
 double round2(double v) { return std::round(v * 100) / 100; }
@@ -537,7 +592,7 @@ std::string SampleServices::Impl::weather(const httplib::Request& req, httplib::
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const qint64 dt = t - t % 60 - 120;  // stations report a little late
-    const auto [sunrise, sunset] = sunTimes(city, t);
+    const auto [sunrise, sunset] = sentSunTimes(city, t);
     const int weatherID = city.weatherIDs[0];
     const double temp = temperatureAt(city, dt, 0);
     const bool arabic = arabicLanguage(req, "lang");
@@ -608,7 +663,7 @@ std::string SampleServices::Impl::forecast(const httplib::Request& req, httplib:
         if (weatherID / 100 == 5) item.insert("rain", QJsonObject{{"3h", 0.41}});
         list.append(item);
     }
-    const auto [sunrise, sunset] = sunTimes(city, t);
+    const auto [sunrise, sunset] = sentSunTimes(city, t);
     QJsonObject o{{"cod", "200"},
                   {"message", 0},
                   {"cnt", list.size()},
@@ -638,7 +693,7 @@ std::string SampleServices::Impl::daily(const httplib::Request& req, httplib::Re
     const qint64 localMidnight = (t + offset) / 86400 * 86400 - offset;
     for (int i = 0; !emptyList && i < count; ++i) {
         const qint64 dt = localMidnight + qint64(i) * 86400 + 12 * 3600 - 2 * 3600;
-        const auto [sunrise, sunset] = sunTimes(city, dt);
+        const auto [sunrise, sunset] = sentSunTimes(city, dt);
         const int weatherID = city.weatherIDs[i % 4];
         const double shift = 0.7 * std::sin(i * 1.3);
         const double max = round2(city.meanTemp + city.amplitude + shift);
@@ -833,9 +888,10 @@ std::string SampleServices::Impl::elevation(const httplib::Request& req, bool em
                "\"INVALID_REQUEST\"}";
     QJsonArray results;
     if (!emptyList)
-        results.append(QJsonObject{{"elevation", nearestCity(lat, lon).elevation},
-                                   {"location", QJsonObject{{"lat", lat}, {"lng", lon}}},
-                                   {"resolution", 152.7032318115234}});
+        results.append(
+            QJsonObject{{"elevation", seaFloorNear(lat, lon).value_or(nearestCity(lat, lon).elevation)},
+                        {"location", QJsonObject{{"lat", lat}, {"lng", lon}}},
+                        {"resolution", 152.7032318115234}});
     return toJSON(QJsonObject{{"results", results}, {"status", results.isEmpty() ? "ZERO_RESULTS" : "OK"}})
         .toStdString();
 }
@@ -847,7 +903,7 @@ std::string SampleServices::Impl::oneCall(const httplib::Request& req, httplib::
     const City& city = nearestCity(lat, lon);
     const qint64 t = now();
     const bool arabic = arabicLanguage(req, "lang");
-    const auto [sunrise, sunset] = sunTimes(city, t);
+    const auto [sunrise, sunset] = sentSunTimes(city, t);
     const qint64 dt = t - t % 60;
     const double temp = temperatureAt(city, dt, 0);
     QJsonObject current{
@@ -885,7 +941,7 @@ std::string SampleServices::Impl::oneCall(const httplib::Request& req, httplib::
     const qint64 localMidnight = (t + offset) / 86400 * 86400 - offset;
     for (int i = 0; !emptyList && i < 8; ++i) {
         const qint64 at = localMidnight + qint64(i) * 86400 + 12 * 3600;
-        const auto [rise, set] = sunTimes(city, at);
+        const auto [rise, set] = sentSunTimes(city, at);
         const double shift = 0.7 * std::sin(i * 1.3);
         const double max = round2(city.meanTemp + city.amplitude + shift);
         const double min = round2(city.meanTemp - city.amplitude + shift);

@@ -1,6 +1,5 @@
 #include "Platform/Location/LocationPlatform.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGeoPositionInfoSource>
 #include <QNmeaPositionInfoSource>
@@ -11,6 +10,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Location/NmeaLogDevice.h"
 
 namespace kestrova {
 
@@ -88,14 +88,16 @@ QGeoPositionInfoSource* LocationPlatform::createSource(QObject* parent) {
     if (s.factory) return s.factory(parent);
     const QString nmea = nmeaSourcePath();
     if (!nmea.isEmpty()) {
-        auto* file = new QFile(nmea);
-        if (!file->open(QIODevice::ReadOnly)) {
-            delete file;
+        // The source reads its device until it finds a sentence, all in one go: the log reaches
+        // it a bounded piece a turn, so that junk in it cannot hold the window.
+        auto* log = new NmeaLogDevice(nmea);
+        if (!log->open(QIODevice::ReadOnly)) {
+            delete log;
             return nullptr;
         }
         auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-        file->setParent(source);
-        source->setDevice(file);
+        log->setParent(source);
+        source->setDevice(log);
         return source;
     }
     return QGeoPositionInfoSource::createDefaultSource(parent);

@@ -249,9 +249,12 @@ int AnimationView::frameStride() const {
     if (!animation || loop == LottieLoopMode::PlayOnce) return 1;
     // As many file frames as pass in one shown frame, and no more frames than are kept.
     const double perSecond = animation->frameRate() * std::abs(speed);
-    const int byRate = int(std::ceil(perSecond / kShownFramesPerSecond - 1e-9));
+    // At most the whole file (a longer stride shows the same frames), which also keeps a
+    // huge speed inside int.
+    const double byRate =
+        std::fmin(std::ceil(perSecond / kShownFramesPerSecond - 1e-9), std::max(1, totalFrames()));
     const int byCount = (totalFrames() + kMaxKeptFrames - 1) / kMaxKeptFrames;
-    return std::max({1, byRate, byCount});
+    return std::max({1, int(std::fmax(1.0, byRate)), byCount});
 }
 
 int AnimationView::shownFrame() const {

@@ -122,8 +122,14 @@ void MainViewControllerPresentation::addSunWindRow(const WeatherModel& model) {
     if (const auto& current = model.current) {
         record.windSpeed = current->wind_speed;
         record.windDirectionDegree = current->wind_deg;
-        record.sunrise = current->sunrise;
-        record.sunset = current->sunset;
+        // The service sends 0 for a sunrise or sunset that does not come that day (polar
+        // night or day), and the mapping shifts a missing one to the offset itself: no time,
+        // not midnight.
+        const auto sunEvent = [&](const std::optional<qint64>& shifted) {
+            return shifted && *shifted != current->timeZoneOffset ? shifted : std::nullopt;
+        };
+        record.sunrise = sunEvent(current->sunrise);
+        record.sunset = sunEvent(current->sunset);
         record.dt = current->dt;
     }
     rows.append({record, sunWindCell});
@@ -166,9 +172,10 @@ void MainViewControllerPresentation::addPrayerTimesRow(const PrayerTimesModel& p
     for (const auto& [name, time] : prayers) {
         TimeCollectionCellPresentation item;
         item.dt = currentDt;
-        // A text that is no time of the day shows as a missing time, not as the text or as
-        // a time rolled over from it.
-        if (time && PrayerTimesModel::timeOfDay(*time)) item.time = time;
+        // A clock time that is no time of the day ("25:99") shows as a missing time, not as
+        // a time rolled over from it; other text ("--") shows as it stands.
+        if (time && (PrayerTimesModel::timeOfDay(*time) || !PrayerTimesModel::readClockText(*time)))
+            item.time = time;
         item.icon = QString::fromLatin1(qstrcmp(name, "Sunrise") == 0 ? "sunrise" : "pray");
         item.prayTime = L(name);
         item.currentCity = currentCity;

@@ -12,6 +12,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/DisplayHelpers.h"
+#include "Screens/Forecast/Cells/CellText.h"
 
 namespace kestrova {
 
@@ -31,6 +32,9 @@ constexpr qreal topRowHeight = 124;
 constexpr qreal timeIconSide = 18;
 constexpr qreal timeIconGap = 2;
 constexpr qreal minimumTimeWidth = 40;
+
+// Metres per second: above the strongest gust ever measured (113 m/s).
+constexpr float fastestWind = 120;
 
 const QColor sunTint = QColor::fromRgbF(252 / 255.0f, 212 / 255.0f, 64 / 255.0f, 1);
 
@@ -148,7 +152,11 @@ QString SunRiseSetWindCell::speedText(std::optional<float> metresPerSecond) {
 
 double SunRiseSetWindCell::turbineSpeed(std::optional<float> metresPerSecond) {
     if (!metresPerSecond) return 0.7;
-    const float speed = *metresPerSecond * 0.07f;
+    // A reading beyond any wind turns the turbine no faster than the fastest wind; a
+    // negative one, or one that is no number, does not turn it.
+    if (std::isnan(*metresPerSecond)) return 0;
+    const float wind = std::clamp(*metresPerSecond, 0.0f, fastestWind);
+    const float speed = wind * 0.07f;
     return double(speed);
 }
 
@@ -167,7 +175,9 @@ void SunRiseSetWindCell::updateView() {
     startWindAnimations();
     if (seaLevelLbl) {
         if (const std::optional<QString>& height = ElevationHelper::lastElevation) {
-            seaLevelLbl->setText(L("Sea Level:") + QLatin1Char(' ') + *height + QLatin1Char(' ') + L("M"));
+            // A depth at sea keeps its minus before the digits in an Arabic line.
+            seaLevelLbl->setText(L("Sea Level:") + QLatin1Char(' ') + leftToRightRun(*height) +
+                                 QLatin1Char(' ') + L("M"));
             seaLevelLbl->setHidden(false);
         } else {
             seaLevelLbl->setHidden(true);
@@ -191,7 +201,10 @@ void SunRiseSetWindCell::placeSunOnArc() {
     const SunRiseSetWindPresentation shown = presentation.value_or(SunRiseSetWindPresentation{});
     const int r = hourOf(shown.sunrise), s = hourOf(shown.sunset), n = hourOf(shown.dt);
     const int d = s - r;
-    const qint64 count = d >= 2 ? d : (d >= 0 ? 1 : 0);
+    // Without a sunrise, a sunset or an observation time (a polar night or day) the sun has
+    // no place on the arc: hour 0 would put it at one nobody sent.
+    const bool times = shown.sunrise && shown.sunset && shown.dt;
+    const qint64 count = !times ? 0 : d >= 2 ? d : (d >= 0 ? 1 : 0);
     const int k = s - n;
     if (!sunRiseSetCurveView) return;
     const QRectF curve = sunRiseSetCurveView->frame();

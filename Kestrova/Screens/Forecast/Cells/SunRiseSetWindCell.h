@@ -57,7 +57,8 @@ public:
     static QList<QPointF> sunArcPoints(qint64 count, QPointF center, qreal radius);
     // "Wind Speed: 18 km/h" for metres per second (1 m/s when absent).
     static QString speedText(std::optional<float> metresPerSecond);
-    // The turbine's speed multiplier: wind × 0.07, 0.7 when absent.
+    // The turbine's speed multiplier: wind × 0.07, 0.7 when absent; the wind counts between
+    // 0 and 120 m/s (0 when it is no number).
     static double turbineSpeed(std::optional<float> metresPerSecond);
     // "Wind SSW" for a bearing; "Wind " without one.
     static QString directionText(std::optional<qint64> degrees);

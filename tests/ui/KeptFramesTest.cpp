@@ -180,4 +180,30 @@ TEST(KeptFrames, AFrameShownOnceIsRenderedAndNotKept) {
     EXPECT_EQ(KeptFrames::keptBytes(), bytes);
 }
 
+TEST(KeptFrames, AFramePastTheBoundDropsNoSetItCannotMakeRoomWith) {
+    KeptFrames::clear();
+    // A set no view holds any more (the icon of the condition before, kept for its return).
+    const QSize small(16, 16);
+    {
+        Loop before(QStringLiteral("10d"), 0.6);
+        before.showLoop(small);
+    }
+    // A view's own frames at a large size fill the bound until a frame does not fit.
+    Loop large(QStringLiteral("01d"), 0.6);
+    qsizetype kept = KeptFrames::keptBytes();
+    bool full = false;
+    for (int f = 0; f < large.total() && !full; f += large.stride) {
+        large.show(f, QSize(1200, 1200));
+        full = KeptFrames::keptBytes() <= kept;
+        kept = KeptFrames::keptBytes();
+    }
+    ASSERT_TRUE(full);
+    EXPECT_LE(KeptFrames::keptBytes(), KeptFrames::kBytes);
+    // Dropping the small set would not have made room for it: its frames are still kept.
+    const qint64 rendered = KeptFrames::rendered();
+    Loop back(QStringLiteral("10d"), 0.6);
+    back.showLoop(small);
+    EXPECT_EQ(KeptFrames::rendered(), rendered);
+}
+
 }  // namespace

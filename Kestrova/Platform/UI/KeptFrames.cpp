@@ -69,9 +69,14 @@ std::shared_ptr<KeptFrames::Set> setFor(const QString& key, int totalFrames) {
 }
 
 // Makes room for `bytes` more within the bound, dropping sets no view holds; false when
-// the views' own sets fill it.
+// the views' own sets fill it. Then the sets no view holds stay: dropping them would make no
+// room, and their views would render their frames again when they come back.
 bool roomFor(qsizetype bytes) {
     FrameStore& store = frameStore();
+    qsizetype unheld = 0;
+    for (const std::shared_ptr<KeptFrames::Set>& set : std::as_const(store.sets))
+        if (set.use_count() == 1) unheld += set->bytes;
+    if (store.bytes - unheld + bytes > KeptFrames::kBytes) return false;
     for (qsizetype i = 0; store.bytes + bytes > KeptFrames::kBytes && i < store.sets.size();) {
         if (store.sets[i].use_count() == 1) {
             store.sets.removeAt(i);  // its destructor gives its bytes back

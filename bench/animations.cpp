@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "Platform/UI/AnimationView.h"
+#include "Platform/UI/KeptFrames.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/View.h"
 
@@ -130,7 +131,7 @@ void BM_HeaderIconShownFrame(benchmark::State& state) {
     }
     QImage target(pixels, QImage::Format_ARGB32_Premultiplied);
     target.fill(QColor(40, 80, 160));
-    const qint64 rendered = kestrova::AnimationView::framesRendered();
+    const qint64 rendered = kestrova::KeptFrames::rendered();
     int frame = 0;
     for (auto _ : state) {
         frame = (frame + stride) % (total - (total - 1) % stride);
@@ -141,7 +142,7 @@ void BM_HeaderIconShownFrame(benchmark::State& state) {
         p.end();
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.counters["renders"] = double(kestrova::AnimationView::framesRendered() - rendered);
+    state.counters["renders"] = double(kestrova::KeptFrames::rendered() - rendered);
     state.SetLabel(kept ? "kept" : "rendered");
 }
 BENCHMARK(BM_HeaderIconShownFrame)
@@ -173,7 +174,7 @@ void BM_KeepScreenLoops(benchmark::State& state) {
                 v.setCurrentFrame(f);
                 v.renderCurrentFrame(QSize(s.points * 2, s.points * 2));
             }
-            if (&s == &shown[2]) bytes = kestrova::AnimationView::keptFramesBytes();
+            if (&s == &shown[2]) bytes = kestrova::KeptFrames::keptBytes();
         }
     }
     state.counters["kept_MB"] = double(bytes) / 1e6;

@@ -2,8 +2,9 @@
 # Start-up measurement, run by hand (never by CI). Starts a Release build of Kestrova against
 # the sample services on 127.0.0.1 with a fresh profile under Xvfb, N rounds, interleaved with
 # a bare Qt Widgets window of the same size and, when installed, meteo-qt. Prints, per
-# program, the median and range of exec -> window mapped and (Kestrova) exec -> forecast
-# painted, CPU time and resident memory 5 s after, and the medians of the per-round ratios.
+# program, the median, the worst round and the range of exec -> window mapped and (Kestrova)
+# exec -> forecast painted, CPU time and resident memory 5 s after, and the medians of the
+# per-round ratios.
 # Then the open window's idle cost, at the top of its screen: CPU (utime+stime, as a
 # percentage of one core) and context switches a second over IDLE_SECONDS from 5 s after
 # the forecast was painted (the bare window's from 5 s after it mapped); and, the window
@@ -109,18 +110,22 @@ for line in open(sys.argv[1]):
         for k in ("map_ms", "line_ms", "cpu_s", "rss_kb", "idle_pct", "wake_s", "main_wake_s", "hidden_ticks", "hidden_main_ticks", "hidden_wake_s"):
             row[name].setdefault(k, -1.0)
     rows.append(row)
+# One value a round (negative: none that round). The worst (highest) round is named beside
+# the median, so that one outlier among many rounds shows.
 def show(label, values, unit, scale=1.0):
-    values = [v * scale for v in values if v >= 0]
-    if not values:
+    rounds = [(v * scale, n) for n, v in enumerate(values, 1) if v >= 0]
+    if not rounds:
         print(f"{label:38s} (none)")
         return
-    print(f"{label:38s} median {statistics.median(values):8.3f} {unit}  range {min(values):.3f} .. {max(values):.3f}  (n={len(values)})")
+    values = [v for v, _ in rounds]
+    worst, at = max(rounds)
+    print(f"{label:38s} median {statistics.median(values):8.3f} {unit}  worst {worst:.3f} (round {at})  range {min(values):.3f} .. {worst:.3f}  (n={len(values)})")
 print(f"rounds: {len(rows)}")
 show("bare Qt window: exec -> mapped", [r["bare"]["map_ms"] for r in rows], "ms")
 def kestrova(name, label):
     show(f"{label}: exec -> mapped", [r[name]["map_ms"] for r in rows], "ms")
     show(f"{label}: exec -> forecast painted", [r[name]["line_ms"] for r in rows], "ms")
-    show(f"{label}: mapped -> forecast painted", [r[name]["line_ms"] - r[name]["map_ms"] for r in rows if r[name]["line_ms"] >= 0 and r[name]["map_ms"] >= 0], "ms")
+    show(f"{label}: mapped -> forecast painted", [r[name]["line_ms"] - r[name]["map_ms"] if r[name]["line_ms"] >= 0 and r[name]["map_ms"] >= 0 else -1 for r in rows], "ms")
     show(f"{label}: CPU to 5 s after painted", [r[name]["cpu_s"] for r in rows], "s")
     show(f"{label}: RSS 5 s after painted", [r[name]["rss_kb"] / 1024 if r[name]["rss_kb"] > 0 else -1 for r in rows], "MB")
 kestrova("kes", "Kestrova")
@@ -140,10 +145,12 @@ if sys.argv[3]:
     idle("old", "baseline")
 if sys.argv[2] == "1":
     show("meteo-qt: exec -> mapped", [r["meteo"]["map_ms"] for r in rows], "ms")
-show("ratio Kestrova / bare (mapped)", [r["kes"]["map_ms"] / r["bare"]["map_ms"] for r in rows if r["kes"]["map_ms"] > 0 and r["bare"]["map_ms"] > 0], "x")
+def ratio(a, b, key):
+    return [r[a][key] / r[b][key] if r[a][key] > 0 and r[b][key] > 0 else -1 for r in rows]
+show("ratio Kestrova / bare (mapped)", ratio("kes", "bare", "map_ms"), "x")
 if sys.argv[3]:
     for key, what in (("map_ms", "mapped"), ("line_ms", "painted")):
-        show(f"ratio Kestrova / baseline ({what})", [r["kes"][key] / r["old"][key] for r in rows if r["kes"][key] > 0 and r["old"][key] > 0], "x")
+        show(f"ratio Kestrova / baseline ({what})", ratio("kes", "old", key), "x")
 if sys.argv[2] == "1":
-    show("ratio Kestrova / meteo-qt (mapped)", [r["kes"]["map_ms"] / r["meteo"]["map_ms"] for r in rows if r["kes"]["map_ms"] > 0 and r["meteo"]["map_ms"] > 0], "x")
+    show("ratio Kestrova / meteo-qt (mapped)", ratio("kes", "meteo", "map_ms"), "x")
 PY

@@ -1,52 +1,68 @@
-// Repeating animations keep their frames: a kept frame is the frame rlottie renders, the
-// screen's three animations fit the bound at two pixels a point, another animation or size
-// shows its own frames, and nothing steps in a window nobody can see.
+// The kept frames of repeating animations, apart from any view: a kept frame is the frame
+// rlottie renders, the screen's three animations fit the bound at two pixels a point, and
+// another animation or size keeps and shows its own frames.
 #include <gtest/gtest.h>
 #include <rlottie.h>
 
 #include <QFile>
-#include <QTest>
+#include <cmath>
 #include <memory>
 #include <string>
 
-#include "Platform/UI/AnimationView.h"
-#include "Platform/UI/View.h"
-#include "Waits.h"
+#include "Platform/UI/KeptFrames.h"
 
 using namespace kestrova;
-using kestrova::testing::waitUntil;
 
 namespace {
 
-// The frame as rlottie renders it into a clear premultiplied image, apart from the view.
+std::unique_ptr<rlottie::Animation> loadFresh(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    return rlottie::Animation::loadFromData(f.readAll().toStdString(), "fresh-" + path.toStdString(), "",
+                                            false);
+}
+
+void renderInto(rlottie::Animation& a, int frame, QImage& image) {
+    rlottie::Surface surface(reinterpret_cast<uint32_t*>(image.bits()), size_t(image.width()),
+                             size_t(image.height()), size_t(image.bytesPerLine()));
+    a.renderSync(size_t(frame), surface, false);
+}
+
+// The frame as rlottie renders it into a clear premultiplied image.
 QImage freshFrame(const QString& name, int frame, const QSize& pixels) {
-    QFile f(QStringLiteral(":/animations/") + name + QStringLiteral(".json"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    auto a =
-        rlottie::Animation::loadFromData(f.readAll().toStdString(), "fresh-" + name.toStdString(), "", false);
+    auto a = loadFresh(QStringLiteral(":/animations/") + name + QStringLiteral(".json"));
     if (!a) return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    rlottie::Surface surface(reinterpret_cast<uint32_t*>(image.bits()), size_t(image.width()),
-                             size_t(image.height()), size_t(image.bytesPerLine()));
-    a->renderSync(size_t(frame), surface, false);
+    renderInto(*a, frame, image);
     return image;
 }
 
-std::unique_ptr<AnimationView> loopingView(const QString& name, double speed) {
-    auto v = std::make_unique<AnimationView>(name);
-    v->setLoopMode(LottieLoopMode::Loop);
-    v->setAnimationSpeed(speed);
-    return v;
-}
+// One repeating animation shown as a view shows it: on the grid of its file's frames for
+// the speed (8 frames a second at most, no more than are kept), through its own KeptFrames.
+struct Loop {
+    QString path;
+    std::unique_ptr<rlottie::Animation> animation;
+    int stride = 1;
+    KeptFrames frames;
 
-// Shows every frame of the view's loop once at the pixel size.
-void showLoop(AnimationView& v, const QSize& pixels) {
-    for (int f = 0; f < v.totalFrames(); f += v.frameStride()) {
-        v.setCurrentFrame(f);
-        v.renderCurrentFrame(pixels);
+    Loop(const QString& name, double speed)
+        : path(QStringLiteral(":/animations/") + name + QStringLiteral(".json")), animation(loadFresh(path)) {
+        if (!animation) return;
+        const int byRate = int(std::ceil(animation->frameRate() * std::abs(speed) / 8 - 1e-9));
+        stride = std::max({1, byRate, (total() + KeptFrames::kMaxFrames - 1) / KeptFrames::kMaxFrames});
     }
-}
+    int total() const { return animation ? int(animation->totalFrame()) : 0; }
+    KeptFrames::Key key(const QSize& pixels, qreal scale = 1) const { return {path, total(), pixels, scale}; }
+    const QImage& show(int f, const QSize& pixels, qreal scale = 1) {
+        return frames.frame(key(pixels, scale), f, f - stride,
+                            [&](QImage& image) { renderInto(*animation, f, image); });
+    }
+    // Every frame of the loop once.
+    void showLoop(const QSize& pixels, qreal scale = 1) {
+        for (int f = 0; f < total(); f += stride) show(f, pixels, scale);
+    }
+};
 
 // As the forecast shows them: the header icon fits its 124 x 104 holder (104 points
 // square), the turbine 84 points, the arrows 56; at the cells' speeds.
@@ -61,156 +77,133 @@ TEST(KeptFrames, AKeptFrameIsTheFrameRlottieRenders) {
     for (int scale : {1, 2}) {
         for (const Shown& shown : {kHeader, kTurbine, kArrows}) {
             SCOPED_TRACE(std::string(shown.name) + " at " + std::to_string(scale) + "x");
-            AnimationView::clearCache();
-            auto v = loopingView(QString::fromLatin1(shown.name), shown.speed);
+            KeptFrames::clear();
+            Loop loop(QString::fromLatin1(shown.name), shown.speed);
+            ASSERT_TRUE(loop.animation);
             const QSize pixels(shown.points * scale, shown.points * scale);
-            showLoop(*v, pixels);
-            const qint64 rendered = AnimationView::framesRendered();
+            loop.showLoop(pixels, scale);
+            const qint64 rendered = KeptFrames::rendered();
             // The second loop draws from the kept frames alone, each the same to the pixel; and
             // so do jumps (a view seen again, a late timer), backwards and across the loop.
             QList<int> order;
-            for (int f = 0; f < v->totalFrames(); f += v->frameStride()) order.append(f);
+            for (int f = 0; f < loop.total(); f += loop.stride) order.append(f);
             for (qsizetype i = order.size() - 1; i >= 0; i -= 3) order.append(order[i]);
             for (int f : order) {
-                v->setCurrentFrame(f);
-                const QImage kept = v->renderCurrentFrame(pixels);
+                const QImage kept = loop.show(f, pixels, scale);
                 ASSERT_EQ(kept.size(), pixels);
                 ASSERT_EQ(kept.format(), QImage::Format_ARGB32_Premultiplied);
+                EXPECT_EQ(kept.devicePixelRatio(), scale);
                 ASSERT_EQ(kept, freshFrame(QString::fromLatin1(shown.name), f, pixels)) << "frame " << f;
             }
-            EXPECT_EQ(AnimationView::framesRendered(), rendered);
-            EXPECT_GT(AnimationView::keptFramesBytes(), 0);
+            EXPECT_EQ(KeptFrames::rendered(), rendered);
+            EXPECT_GT(KeptFrames::keptBytes(), 0);
         }
     }
 }
 
 TEST(KeptFrames, TheScreensThreeAnimationsFitTheBoundAtTwoPixelsAPoint) {
-    AnimationView::clearCache();
-    auto turbine = loopingView(QString::fromLatin1(kTurbine.name), kTurbine.speed);
-    auto arrows = loopingView(QString::fromLatin1(kArrows.name), kArrows.speed);
-    showLoop(*turbine, QSize(kTurbine.points * 2, kTurbine.points * 2));
-    showLoop(*arrows, QSize(kArrows.points * 2, kArrows.points * 2));
+    KeptFrames::clear();
+    Loop turbine(QString::fromLatin1(kTurbine.name), kTurbine.speed);
+    Loop arrows(QString::fromLatin1(kArrows.name), kArrows.speed);
+    const QSize turbinePixels(kTurbine.points * 2, kTurbine.points * 2);
+    const QSize arrowsPixels(kArrows.points * 2, kArrows.points * 2);
+    turbine.showLoop(turbinePixels);
+    arrows.showLoop(arrowsPixels);
     // Each condition's icon beside them: its whole loop is kept (a frame past the bound would
     // be rendered again at the next loop), and what is kept stays within the bound.
     const char* const icons[] = {"01d", "01n", "02d", "02n", "03d", "03n", "04d", "04n", "09d",
                                  "09n", "10d", "10n", "11d", "11n", "13d", "13n", "50d", "50n"};
     for (const char* icon : icons) {
         SCOPED_TRACE(icon);
-        auto header = loopingView(QString::fromLatin1(icon), kHeader.speed);
-        ASSERT_TRUE(header->hasAnimation());
+        Loop header(QString::fromLatin1(icon), kHeader.speed);
+        ASSERT_TRUE(header.animation);
         const QSize pixels(kHeader.points * 2, kHeader.points * 2);
-        showLoop(*header, pixels);
-        const qint64 rendered = AnimationView::framesRendered();
-        showLoop(*header, pixels);
-        showLoop(*turbine, QSize(kTurbine.points * 2, kTurbine.points * 2));
-        showLoop(*arrows, QSize(kArrows.points * 2, kArrows.points * 2));
-        EXPECT_EQ(AnimationView::framesRendered(), rendered);
-        EXPECT_LE(AnimationView::keptFramesBytes(), AnimationView::kKeptFramesBytes);
+        header.showLoop(pixels);
+        const qint64 rendered = KeptFrames::rendered();
+        header.showLoop(pixels);
+        turbine.showLoop(turbinePixels);
+        arrows.showLoop(arrowsPixels);
+        EXPECT_EQ(KeptFrames::rendered(), rendered);
+        EXPECT_LE(KeptFrames::keptBytes(), KeptFrames::kBytes);
     }
-}
-
-TEST(KeptFrames, EachRepeatingAnimationChangesAtMostAtTheShownRate) {
-    struct Case {
-        const char* name;
-        double speed;
-    };
-    // The turbine's speed follows the wind (0.07 a metre a second), up to a storm.
-    const Case cases[] = {{"01d", 0.6},   {"arrows", 0.5}, {"mill2", 0.07}, {"mill2", 0.35},
-                          {"mill2", 0.7}, {"mill2", 2.1},  {"01d", -0.6}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.speed));
-        auto v = loopingView(QString::fromLatin1(c.name), c.speed);
-        const int stride = v->frameStride();
-        EXPECT_LE(v->frameRate() * std::abs(c.speed) / stride, AnimationView::kShownFramesPerSecond + 1e-9);
-        EXPECT_LE((v->totalFrames() + stride - 1) / stride, AnimationView::kMaxKeptFrames);
-        // Between two grid frames the one nearer is shown; never one past the last.
-        for (double f : {0.0, stride * 0.49, stride * 0.51, stride * 3.2, double(v->totalFrames() - 1)}) {
-            v->setCurrentFrame(f);
-            EXPECT_EQ(v->shownFrame() % stride, 0);
-            EXPECT_LE(std::abs(v->shownFrame() - std::min(f, double(v->totalFrames() - 1))), stride);
-            EXPECT_LT(v->shownFrame(), v->totalFrames());
-        }
-    }
-    // A play-once animation shows every frame.
-    AnimationView once(QStringLiteral("01d"));
-    EXPECT_EQ(once.frameStride(), 1);
-    once.setCurrentFrame(7);
-    EXPECT_EQ(once.shownFrame(), 7);
 }
 
 TEST(KeptFrames, AnotherAnimationOrSizeShowsItsOwnFrames) {
-    AnimationView::clearCache();
+    KeptFrames::clear();
     const QSize small(104, 104), large(208, 208);
-    auto sun = loopingView(QStringLiteral("01d"), 0.6), rain = loopingView(QStringLiteral("10d"), 0.6);
-    for (AnimationView* v : {sun.get(), rain.get()}) showLoop(*v, small);
-    const int frame = 4 * sun->frameStride();
+    Loop sun(QStringLiteral("01d"), 0.6), rain(QStringLiteral("10d"), 0.6);
+    sun.showLoop(small);
+    rain.showLoop(small);
+    const int frame = 4 * sun.stride;
+    // One KeptFrames going from key to key at the same frame (a view given another name or
+    // size) shows each key's own frame, never the one it showed before.
+    KeptFrames one;
     struct Case {
         const char* what;
-        AnimationView* view;
+        Loop* loop;
         const char* name;
         QSize pixels;
     };
-    const Case cases[] = {{"the sun", sun.get(), "01d", small},
-                          {"rain, same size and frame", rain.get(), "10d", small},
-                          {"the sun, larger", sun.get(), "01d", large},
-                          {"rain, larger", rain.get(), "10d", large}};
+    const Case cases[] = {{"the sun", &sun, "01d", small},
+                          {"rain, same size and frame", &rain, "10d", small},
+                          {"the sun, larger", &sun, "01d", large},
+                          {"rain, larger", &rain, "10d", large},
+                          {"rain again", &rain, "10d", small}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.view->setCurrentFrame(frame);
-        EXPECT_EQ(c.view->renderCurrentFrame(c.pixels),
-                  freshFrame(QString::fromLatin1(c.name), frame, c.pixels));
+        const QImage shown = one.frame(c.loop->key(c.pixels), frame, frame - c.loop->stride,
+                                       [&](QImage& image) { renderInto(*c.loop->animation, frame, image); });
+        EXPECT_EQ(shown, freshFrame(QString::fromLatin1(c.name), frame, c.pixels));
     }
-    // A view that takes the other animation's name anew (the header's icon for a new
-    // condition) shows that one's frames, from its kept ones.
-    const qint64 rendered = AnimationView::framesRendered();
-    auto next = loopingView(QStringLiteral("10d"), 0.6);
-    next->setCurrentFrame(frame);
-    EXPECT_EQ(next->renderCurrentFrame(small), freshFrame(QStringLiteral("10d"), frame, small));
-    EXPECT_EQ(AnimationView::framesRendered(), rendered);
+    // A new KeptFrames of an animation shown before takes that one's kept frames.
+    const qint64 rendered = KeptFrames::rendered();
+    Loop next(QStringLiteral("10d"), 0.6);
+    EXPECT_EQ(next.show(frame, small), freshFrame(QStringLiteral("10d"), frame, small));
+    EXPECT_EQ(KeptFrames::rendered(), rendered);
 }
 
-TEST(KeptFrames, NothingStepsInAWindowNobodyCanSee) {
-    struct Case {
-        const char* name;
-        std::function<void(View&)> hide, reveal;
-    };
-    const Case cases[] = {
-        {"hidden", [](View& w) { w.hide(); }, [](View& w) { w.show(); }},
-        {"minimized", [](View& w) { w.showMinimized(); }, [](View& w) { w.showNormal(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        View window;
-        window.resize(120, 120);
-        auto* v = new AnimationView(QStringLiteral("01d"));
-        window.addSubview(v);
-        v->setFrame(QRectF(10, 10, 100, 100));
-        v->setLoopMode(LottieLoopMode::Loop);
-        v->setAnimationSpeed(2);
-        v->show();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        v->play();
-        ASSERT_TRUE(waitUntil([&] { return v->currentFrame() > 8; }));
-        EXPECT_TRUE(AnimationView::sharedTimerActive());
-
-        c.hide(window);
-        ASSERT_TRUE(waitUntil([&] { return !AnimationView::sharedTimerActive(); }));
-        EXPECT_TRUE(v->isAnimationPlaying());
-        EXPECT_FALSE(v->isStepping());
-        // With the timer still, nothing is rendered or moved on by what is left queued.
-        const qint64 rendered = AnimationView::framesRendered();
-        const double parked = v->currentFrame();
-        kestrova::testing::drainMainQueue();
-        EXPECT_FALSE(AnimationView::sharedTimerActive());
-        EXPECT_EQ(AnimationView::framesRendered(), rendered);
-        EXPECT_EQ(v->currentFrame(), parked);
-
-        c.reveal(window);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(waitUntil([&] { return AnimationView::sharedTimerActive() && v->isStepping(); }));
-        ASSERT_TRUE(waitUntil([&] { return v->currentFrame() != parked; }));
+TEST(KeptFrames, AFrameShownOnceIsRenderedAndNotKept) {
+    KeptFrames::clear();
+    Loop once(QStringLiteral("01d"), 0.6);
+    const QSize pixels(104, 104);
+    const KeptFrames::Key key{QString(), once.total(), pixels, 1};
+    const qsizetype bytes = KeptFrames::keptBytes();
+    const qint64 rendered = KeptFrames::rendered();
+    for (int f : {3, 4, 3}) {
+        const QImage shown =
+            once.frames.frame(key, f, f - 1, [&](QImage& image) { renderInto(*once.animation, f, image); });
+        EXPECT_EQ(shown, freshFrame(QStringLiteral("01d"), f, pixels)) << "frame " << f;
     }
+    // The frame now shown is not rendered again for another paint.
+    once.frames.frame(key, 3, 2, [&](QImage& image) { renderInto(*once.animation, 3, image); });
+    EXPECT_EQ(KeptFrames::rendered(), rendered + 3);
+    EXPECT_EQ(KeptFrames::keptBytes(), bytes);
+}
+
+TEST(KeptFrames, AFramePastTheBoundDropsNoSetItCannotMakeRoomWith) {
+    KeptFrames::clear();
+    // A set no view holds any more (the icon of the condition before, kept for its return).
+    const QSize small(16, 16);
+    {
+        Loop before(QStringLiteral("10d"), 0.6);
+        before.showLoop(small);
+    }
+    // A view's own frames at a large size fill the bound until a frame does not fit.
+    Loop large(QStringLiteral("01d"), 0.6);
+    qsizetype kept = KeptFrames::keptBytes();
+    bool full = false;
+    for (int f = 0; f < large.total() && !full; f += large.stride) {
+        large.show(f, QSize(1200, 1200));
+        full = KeptFrames::keptBytes() <= kept;
+        kept = KeptFrames::keptBytes();
+    }
+    ASSERT_TRUE(full);
+    EXPECT_LE(KeptFrames::keptBytes(), KeptFrames::kBytes);
+    // Dropping the small set would not have made room for it: its frames are still kept.
+    const qint64 rendered = KeptFrames::rendered();
+    Loop back(QStringLiteral("10d"), 0.6);
+    back.showLoop(small);
+    EXPECT_EQ(KeptFrames::rendered(), rendered);
 }
 
 }  // namespace

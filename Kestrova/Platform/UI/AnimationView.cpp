@@ -15,10 +15,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/KeptFrames.h"
 
 namespace kestrova {
 
@@ -64,154 +63,9 @@ constexpr int kMaxStepMs = 250;
 // changes under a view without repainting it, as a sibling's sibling, shows by then).
 constexpr int kBackdropReuse = 120;
 constexpr int kVisibilityCheckMs = 200;
-qint64 g_framesRendered = 0;
+// The frames of one loop shown at most: as many as are kept.
+constexpr int kMaxKeptFrames = KeptFrames::kMaxFrames;
 }  // namespace
-
-// The kept frames of one animation at one pixel size and scale, by frame of the file. A frame
-// is packed as runs of pixels by row (lossless): per row the number of runs, then per run its
-// start and length and its pixels. A full frame holds the runs that are not clear (most of an
-// icon's square is); a frame kept after the one before it on the grid holds the runs that
-// differ from that one (a third of an icon's pixels change from one shown frame to the next),
-// and is shown from the last full frame before it, or from the frame the view shows now.
-struct KeptFrames {
-    struct Frame {
-        std::vector<quint32> runs;  // empty: not kept (yet)
-        int base = -1;              // the frame these runs change; -1 for a full frame
-        int depth = 0;              // frames from the full one
-    };
-    QString key;
-    std::vector<Frame> frames;
-    qsizetype bytes = 0;
-    ~KeptFrames();
-};
-
-namespace {
-struct FrameStore {
-    // By key, the least recently taken first; a set no view holds any more is dropped first
-    // when a new frame would not fit.
-    QList<std::shared_ptr<KeptFrames>> sets;
-    qsizetype bytes = 0;
-};
-FrameStore& frameStore() {
-    // Never destroyed: views alive at exit still give their sets back.
-    static auto* store = new FrameStore;
-    return *store;
-}
-// Sets kept at most, those of views gone included (a view resized on its way to its place
-// leaves one behind for each size).
-constexpr qsizetype kMaxKeptSets = 12;
-
-QString keptFramesKey(const QString& path, const QSize& pixels, qreal scale) {
-    return path + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') +
-           QString::number(pixels.height()) + QLatin1Char('@') + QString::number(scale, 'g', 6);
-}
-
-std::shared_ptr<KeptFrames> keptFramesFor(const QString& key, int totalFrames) {
-    FrameStore& store = frameStore();
-    for (qsizetype i = 0; i < store.sets.size(); ++i) {
-        if (store.sets[i]->key != key) continue;
-        std::shared_ptr<KeptFrames> found = store.sets[i];
-        store.sets.move(i, store.sets.size() - 1);
-        return found;
-    }
-    for (qsizetype i = 0; store.sets.size() >= kMaxKeptSets && i < store.sets.size();) {
-        if (store.sets[i].use_count() == 1)
-            store.sets.removeAt(i);
-        else
-            ++i;
-    }
-    auto made = std::make_shared<KeptFrames>();
-    made->key = key;
-    made->frames.resize(size_t(std::max(0, totalFrames)));
-    store.sets.append(made);
-    return made;
-}
-
-// Makes room for `bytes` more within the bound, dropping sets no view holds; false when
-// the views' own sets fill it.
-bool roomFor(qsizetype bytes) {
-    FrameStore& store = frameStore();
-    for (qsizetype i = 0; store.bytes + bytes > AnimationView::kKeptFramesBytes && i < store.sets.size();) {
-        if (store.sets[i].use_count() == 1) {
-            store.sets.removeAt(i);  // its destructor gives its bytes back
-        } else {
-            ++i;
-        }
-    }
-    return store.bytes + bytes <= AnimationView::kKeptFramesBytes;
-}
-
-// Frames changing the one before at most, before one is kept whole again (how many a jump
-// to a frame applies).
-constexpr int kMaxDeltaDepth = 7;
-
-// The runs of pixels of `image` that are not clear, or that differ from `base`'s.
-std::vector<quint32> packFrame(const QImage& image, const QImage* base) {
-    std::vector<quint32> packed;
-    const int w = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        const auto* under = base ? reinterpret_cast<const quint32*>(base->constScanLine(y)) : nullptr;
-        const auto kept = [&](int x) { return under ? row[x] != under[x] : row[x] != 0; };
-        const size_t countAt = packed.size();
-        packed.push_back(0);
-        for (int x = 0; x < w;) {
-            if (!kept(x)) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < w && kept(end)) ++end;
-            packed.push_back(quint32(x) << 16 | quint32(end - x));
-            packed.insert(packed.end(), row + x, row + end);
-            ++packed[countAt];
-            x = end;
-        }
-    }
-    packed.shrink_to_fit();
-    return packed;
-}
-
-// Writes the runs into the image (cleared first for a full frame).
-void unpackFrame(const std::vector<quint32>& packed, bool full, QImage& image) {
-    if (full) image.fill(Qt::transparent);
-    const int w = image.width();
-    size_t at = 0;
-    for (int y = 0; y < image.height() && at < packed.size(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-        const quint32 runs = packed[at++];
-        for (quint32 r = 0; r < runs && at < packed.size(); ++r) {
-            const int x = int(packed[at] >> 16), n = int(packed[at] & 0xffff);
-            ++at;
-            if (x + n > w || at + size_t(n) > packed.size()) return;
-            std::memcpy(row + x, packed.data() + at, size_t(n) * sizeof(quint32));
-            at += size_t(n);
-        }
-    }
-}
-
-// Makes `image` (now showing `shown`, or -1) the kept frame `f`: from `shown` when it lies on
-// f's way from its full frame, else from that full frame. False when a frame on the way is
-// not kept.
-bool restoreFrame(const KeptFrames& set, int f, int shown, QImage& image) {
-    std::vector<int> way;
-    for (int g = f;;) {
-        if (g < 0 || size_t(g) >= set.frames.size() || set.frames[size_t(g)].runs.empty()) return false;
-        if (g == shown) break;
-        way.push_back(g);
-        if (set.frames[size_t(g)].base < 0) break;
-        g = set.frames[size_t(g)].base;
-        if (way.size() > size_t(kMaxDeltaDepth) + 1) return false;
-    }
-    for (auto it = way.rbegin(); it != way.rend(); ++it) {
-        const KeptFrames::Frame& kept = set.frames[size_t(*it)];
-        unpackFrame(kept.runs, kept.base < 0, image);
-    }
-    return true;
-}
-}  // namespace
-
-KeptFrames::~KeptFrames() { frameStore().bytes -= bytes; }
 
 AnimationView::AnimationView(const QString& n, QWidget* parent)
     : AnimationView(n,
@@ -219,7 +73,7 @@ AnimationView::AnimationView(const QString& n, QWidget* parent)
                     parent) {}
 
 AnimationView::AnimationView(const QString& n, const QString& file, QWidget* parent)
-    : View(parent), name(n), path(file) {
+    : View(parent), name(n), path(file), keptFrames(std::make_unique<KeptFrames>()) {
     if (!path.isEmpty()) animation = loadAnimation(path);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -368,26 +222,21 @@ void AnimationView::stepAll() {
 
 void AnimationView::clearCache() {
     fileCache().clear();
-    frameStore().sets.clear();
+    KeptFrames::clear();
 }
-
-qsizetype AnimationView::keptFramesBytes() { return frameStore().bytes; }
-
-qint64 AnimationView::framesRendered() { return g_framesRendered; }
 
 bool AnimationView::sharedTimerActive() { return ticker().timer && ticker().timer->isActive(); }
 
 void AnimationView::setContentMode(ContentMode m) {
     mode = m;
-    cachedFrame = -1;
+    keptFrames->forget();
     update();
 }
 
 void AnimationView::setLoopMode(LottieLoopMode m) {
     if (loop == m) return;
     loop = m;
-    cachedFrame = -1;
-    kept.reset();
+    keptFrames->forget();
     if (ticking) retime();
 }
 
@@ -603,56 +452,14 @@ QImage AnimationView::renderCurrentFrame(const QSize& pixels) const {
 
 const QImage& AnimationView::frameImage(const QSize& pixels) const {
     const int f = shownFrame();
-    const qreal scale = devicePixelRatioF();
-    if (cachedFrame == f && cached.size() == pixels && cached.devicePixelRatio() == scale) return cached;
-    if (cached.size() != pixels) {
-        cached = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        cachedFrame = -1;
-    }
-    cached.setDevicePixelRatio(scale);
-    // A play-once animation shows each frame once: nothing to keep. A run's start and
-    // length are packed in 16 bits each.
-    const bool keeps = loop != LottieLoopMode::PlayOnce && !path.isEmpty() && pixels.width() <= 0xffff;
-    if (keeps) {
-        const QString key = keptFramesKey(path, pixels, scale);
-        if (!kept || kept->key != key) {
-            kept = keptFramesFor(key, totalFrames());
-            cachedFrame = -1;
-        }
-        if (restoreFrame(*kept, f, cachedFrame, cached)) {
-            cachedFrame = f;
-            return cached;
-        }
-    } else {
-        kept.reset();
-    }
-    // The frame before on the grid, when the view shows it and it is kept: the new one is
-    // kept as what changed from it.
-    const int before = f - frameStride();
-    const bool onBefore = keeps && before >= 0 && cachedFrame == before &&
-                          !kept->frames[size_t(before)].runs.empty() &&
-                          kept->frames[size_t(before)].depth < kMaxDeltaDepth;
-    const QImage previous = onBefore ? cached.copy() : QImage();
-    cached.fill(Qt::transparent);
-    rlottie::Surface surface(reinterpret_cast<uint32_t*>(cached.bits()), size_t(cached.width()),
-                             size_t(cached.height()), size_t(cached.bytesPerLine()));
-    animation->renderSync(size_t(f), surface, false);
-    ++g_framesRendered;
-    cachedFrame = f;
-    if (keeps && size_t(f) < kept->frames.size()) {
-        KeptFrames::Frame frame;
-        frame.runs = packFrame(cached, onBefore ? &previous : nullptr);
-        frame.base = onBefore ? before : -1;
-        frame.depth = onBefore ? kept->frames[size_t(before)].depth + 1 : 0;
-        const qsizetype bytes = qsizetype(frame.runs.size() * sizeof(quint32));
-        // Past the bound the frame is rendered each time, as when nothing was kept.
-        if (roomFor(bytes)) {
-            kept->frames[size_t(f)] = std::move(frame);
-            kept->bytes += bytes;
-            frameStore().bytes += bytes;
-        }
-    }
-    return cached;
+    // A play-once animation shows each frame once: nothing to keep.
+    const KeptFrames::Key key{loop != LottieLoopMode::PlayOnce ? path : QString(), totalFrames(), pixels,
+                              devicePixelRatioF()};
+    return keptFrames->frame(key, f, f - frameStride(), [&](QImage& image) {
+        rlottie::Surface surface(reinterpret_cast<uint32_t*>(image.bits()), size_t(image.width()),
+                                 size_t(image.height()), size_t(image.bytesPerLine()));
+        animation->renderSync(size_t(f), surface, false);
+    });
 }
 
 void AnimationView::draw(QPainter& p, const QRectF& rect) {
@@ -703,8 +510,8 @@ void AnimationView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     QBackingStore* store = window()->backingStore();
-    const bool onBackingStore = device && store && device == store->paintDevice() &&
-                                device->devType() == QInternal::Image;
+    const bool onBackingStore =
+        device && store && device == store->paintDevice() && device->devType() == QInternal::Image;
     if (!onBackingStore) {
         // Drawn elsewhere (a grab of the window): when a step waits to paint over the
         // backdrop, the views under this one leave its rect to it here as well.

@@ -17,7 +17,7 @@ class QWindow;
 namespace kestrova {
 
 enum class LottieLoopMode { PlayOnce, Loop, AutoReverse };
-struct KeptFrames;
+class KeptFrames;
 
 // A vector animation of the bundle (":/animations/<name>.json"), rendered by rlottie into
 // premultiplied ARGB frames. Parsed animations are shared through one cache by name; a
@@ -74,17 +74,11 @@ public:
     // A repeating animation changes its picture at most this often (a second's worth of
     // frames more is not seen on a drifting icon or a turning blade, and costs a paint).
     static constexpr double kShownFramesPerSecond = 8;
-    // The frames of one loop kept at most (the cache of the screen's three animations stays
-    // within kKeptFramesBytes at two pixels a point).
-    static constexpr int kMaxKeptFrames = 61;
-    static constexpr qsizetype kKeptFramesBytes = 8'000'000;
-    // The file frames between two shown ones: 1 for a play-once animation.
+    // The file frames between two shown ones: 1 for a play-once animation (and no more
+    // frames in a loop than KeptFrames keeps).
     int frameStride() const;
     // The frame of the file now shown (the current frame on the stride's grid).
     int shownFrame() const;
-    // Bytes of all kept frames; frames rendered by rlottie since start (tests, benchmarks).
-    static qsizetype keptFramesBytes();
-    static qint64 framesRendered();
     // Whether the shared timer is running (tests: it stands still when nothing is seen).
     static bool sharedTimerActive();
     // On (the default): a new frame paints over what the views under it painted before.
@@ -143,10 +137,9 @@ private:
     bool onScreen = true;
     QElapsedTimer visibilityChecked;
     QElapsedTimer clock;
-    mutable QImage cached;
-    mutable int cachedFrame = -1;
-    // The kept frames of this animation at the size shown (shared by the views showing it).
-    mutable std::shared_ptr<KeptFrames> kept;
+    // The kept frames of this animation at the size shown (shared by the views showing it),
+    // and the frame shown.
+    std::unique_ptr<KeptFrames> keptFrames;
     // What the views under this one painted in its rect (device pixels of the window's
     // backing store), taken at its last full repaint; a step that only changes the frame
     // paints the frame over it, and the views under it are not painted again.

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "Platform/UI/Button.h"
+#include "Platform/UI/PickerView.h"
 #include "RenderToPng.h"
 #include "ScreenTestSupport.h"
 #include "Screens/Reminders/AlarmHelper.h"
@@ -41,7 +42,142 @@ protected:
         return nullptr;
     }
     enum class Way { Cancel, Escape };
+
+    // A key as the keyboard sends it: into the window, which hands it to its focused view.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window()->windowHandle(), key, modifiers);
+    }
+    static bool pickerShown(MainViewController* screen) {
+        return screen->alarmHelper->timeV && screen->alarmHelper->timeV->isVisible();
+    }
+    static QList<qint64> storedTime() {
+        UserDefaults& d = UserDefaults::standard();
+        return {d.integer(AlarmHelper::hourKey), d.integer(AlarmHelper::minuteKey),
+                d.integer(AlarmHelper::halfDayKey)};
+    }
 };
+
+TEST_F(KeyboardScreenTest, AtStartSpaceScrollsTheForecastAndTabReachesTheAlarmButton) {
+    MainViewController* screen = answeredScreen();
+    TableView* table = screen->tableView;
+    const qreal top = table->minimumContentOffset().y();
+    ASSERT_DOUBLE_EQ(table->contentOffset().y(), top);
+
+    type(Qt::Key_Space);
+    EXPECT_FALSE(pickerShown(screen)) << "Space is the forecast's, not the alarm button's";
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), top + table->keyPageStep());
+    type(Qt::Key_Home);
+    type(Qt::Key_Down);
+    type(Qt::Key_Space);
+    EXPECT_FALSE(pickerShown(screen));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), top + ScrollView::keyLineStep + table->keyPageStep());
+
+    // Tab goes on from the forecast to the buttons; Space on the alarm button opens the picker.
+    int tabs = 0;
+    while (window()->focusWidget() != screen->alarmButton && tabs < 200) {
+        type(Qt::Key_Tab);
+        ++tabs;
+    }
+    ASSERT_EQ(window()->focusWidget(), screen->alarmButton.data()) << "after " << tabs << " tabs";
+    type(Qt::Key_Space);
+    EXPECT_TRUE(pickerShown(screen));
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(pickerShown(screen));
+    // The focus is back on the button that opened the picker.
+    EXPECT_EQ(window()->focusWidget(), screen->alarmButton.data());
+}
+
+// The time picker open over the forecast, in both languages (its wheels read left to right in
+// Arabic too, so Right goes to the minutes there as well).
+class PickerKeysTest : public KeyboardScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PickerKeysTest, TheWheelsTakeTheKeysAndTheForecastBehindStaysWhereItIs) {
+    UserDefaults::standard().setObject(QVariantList{QString::fromLatin1(GetParam())}, "AppleLanguages");
+    Localization::reload();
+    MainViewController* screen = answeredScreen();
+    TableView* table = screen->tableView;
+    AlarmHelper* helper = screen->alarmHelper;
+    type(Qt::Key_PageDown);
+    const qreal offset = table->contentOffset().y();
+    ASSERT_GT(offset, table->minimumContentOffset().y());
+    ASSERT_EQ(storedTime(), (QList<qint64>{9, 0, 1}));
+
+    QTest::mouseClick(screen->alarmButton, Qt::LeftButton);
+    ASSERT_TRUE(pickerShown(screen));
+    QPointer<PickerView> picker = helper->timePicker;
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->selectedRowInComponent(0), 8);
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Space}) {
+        type(key);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), offset) << key;
+        EXPECT_TRUE(pickerShown(screen)) << key;
+    }
+    struct Step {
+        Qt::Key key;
+        int wheel;  // the focused wheel afterwards
+        QList<int> rows;
+    } steps[] = {
+        {Qt::Key_Up, 0, {7, 0, 1}},    {Qt::Key_Down, 0, {8, 0, 1}}, {Qt::Key_Down, 0, {9, 0, 1}},
+        {Qt::Key_Right, 1, {9, 0, 1}}, {Qt::Key_Down, 1, {9, 1, 1}}, {Qt::Key_Tab, 2, {9, 1, 1}},
+        {Qt::Key_Up, 2, {9, 1, 0}},    {Qt::Key_Up, 2, {9, 1, 0}},   {Qt::Key_Right, 2, {9, 1, 0}},
+        {Qt::Key_Left, 1, {9, 1, 0}},  {Qt::Key_Tab, 2, {9, 1, 0}},  {Qt::Key_Tab, 0, {9, 1, 0}},
+        {Qt::Key_Left, 0, {9, 1, 0}},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        type(step.key);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->focusedComponent(), step.wheel);
+        EXPECT_EQ((QList<int>{picker->selectedRowInComponent(0), picker->selectedRowInComponent(1),
+                              picker->selectedRowInComponent(2)}),
+                  step.rows);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), offset);
+    }
+    // The wheels hold 10:05 AM; nothing is stored before Select.
+    EXPECT_EQ((QList<qint64>{helper->alarmH, helper->alarmM, helper->alarmAM}), (QList<qint64>{10, 5, 0}));
+    EXPECT_EQ(storedTime(), (QList<qint64>{9, 0, 1}));
+
+    type(Qt::Key_Return);
+    EXPECT_FALSE(pickerShown(screen));
+    EXPECT_EQ(storedTime(), (QList<qint64>{10, 5, 0}));
+    const QString title = screen->alarmButton->titleForState(ControlStateNormal);
+    EXPECT_TRUE(title.contains("10:05")) << title.toStdString();
+    EXPECT_EQ(title, helper->alarmTitle());
+    // The keys are the forecast's again.
+    type(Qt::Key_Space);
+    EXPECT_GT(table->contentOffset().y(), offset);
+
+    // Esc is Cancel: the turned wheel is forgotten.
+    QTest::mouseClick(screen->alarmButton, Qt::LeftButton);
+    ASSERT_TRUE(pickerShown(screen));
+    type(Qt::Key_Down);
+    EXPECT_EQ(helper->alarmH, 11);
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(pickerShown(screen));
+    EXPECT_EQ(storedTime(), (QList<qint64>{10, 5, 0}));
+    EXPECT_EQ(helper->alarmH, 10);
+    EXPECT_EQ(screen->alarmButton->titleForState(ControlStateNormal), title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PickerKeysTest, ::testing::Values("en", "ar"));
+
+TEST_F(KeyboardScreenTest, TheForecastAlertClosesOnReturnAndOnEsc) {
+    using Endpoint = SampleServices::Endpoint;
+    for (Endpoint e : {Endpoint::Weather, Endpoint::Forecast, Endpoint::Daily, Endpoint::Pollution,
+                       Endpoint::Prayer, Endpoint::Elevation})
+        services.setFailure(e, SampleServices::Failure::Status500);
+    MainViewController* screen = launch();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        if (key == Qt::Key_Escape) screen->showForecastError(std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return topAlert() && !topAlert()->transitionCoordinator(); }));
+        ASSERT_EQ(topAlert()->alertTitle(), QString("Forecast unavailable"));
+        type(key);
+        ASSERT_TRUE(waitUntil([&] { return topAlert() == nullptr; }));
+        EXPECT_EQ(this->screen(), screen);
+    }
+}
 
 TEST_F(KeyboardScreenTest, TheScrollKeysMoveTheForecastTable) {
     MainViewController* screen = answeredScreen();

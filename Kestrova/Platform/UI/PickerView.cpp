@@ -1,21 +1,27 @@
 #include "Platform/UI/PickerView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/UI/Font.h"
 
 namespace kestrova {
 
-PickerView::PickerView(QWidget* parent) : View(parent) { resize(320, 216); }
+PickerView::PickerView(QWidget* parent) : View(parent) {
+    resize(320, 216);
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void PickerView::reloadAllComponents() {
     const int n = source ? std::max(0, source->numberOfComponents(this)) : 0;
     rowCounts.resize(n);
     selection.resize(n);
     for (int c = 0; c < n; ++c) reloadComponent(c);
+    focused = std::clamp(focused, 0, std::max(0, n - 1));
     update();
 }
 
@@ -54,6 +60,13 @@ QRectF PickerView::rectForComponent(int c) const {
     const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
     const int slot = rtl ? n - 1 - c : c;
     return QRectF(slot * w, 0, w, height());
+}
+
+void PickerView::setFocusedComponent(int c) {
+    c = std::clamp(c, 0, std::max(0, numberOfComponents() - 1));
+    if (c == focused) return;
+    focused = c;
+    update();
 }
 
 int PickerView::componentAt(const QPointF& p) const {
@@ -101,11 +114,57 @@ void PickerView::mouseReleaseEvent(QMouseEvent* e) {
     userSelect(selection[c] + int(std::lround(offset)), c);
 }
 
+void PickerView::keyPressEvent(QKeyEvent* e) {
+    const bool others = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int n = numberOfComponents();
+    if (others || n == 0) {
+        View::keyPressEvent(e);
+        return;
+    }
+    switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            userSelect(selection[focused] + (e->key() == Qt::Key_Down ? 1 : -1), focused);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // To the column on that side as the columns stand: a mirrored picker has its
+            // first column at the right.
+            const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
+            setFocusedComponent(focused + ((e->key() == Qt::Key_Right) != rtl ? 1 : -1));
+            break;
+        }
+        default:
+            View::keyPressEvent(e);
+            return;
+    }
+    e->accept();
+}
+
+bool PickerView::focusNextPrevChild(bool next) {
+    // Tab goes round the columns, so the focus stays in the picker.
+    const int n = numberOfComponents();
+    if (n == 0) return View::focusNextPrevChild(next);
+    setFocusedComponent((focused + (next ? 1 : n - 1)) % n);
+    return true;
+}
+
+void PickerView::focusInEvent(QFocusEvent* e) {
+    View::focusInEvent(e);
+    update();
+}
+
+void PickerView::focusOutEvent(QFocusEvent* e) {
+    View::focusOutEvent(e);
+    update();
+}
+
 void PickerView::draw(QPainter& p, const QRectF& rect) {
     const qreal mid = rect.height() / 2;
+    const QRectF band(8, mid - rowHeight / 2, rect.width() - 16, rowHeight);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 30));
-    p.drawRoundedRect(QRectF(8, mid - rowHeight / 2, rect.width() - 16, rowHeight), 8, 8);
+    p.drawRoundedRect(band, 8, 8);
     const int visibleRows = int(std::ceil(rect.height() / rowHeight / 2)) + 1;
     p.setFont(systemFont(21));
     for (int c = 0; c < numberOfComponents(); ++c) {
@@ -121,6 +180,16 @@ void PickerView::draw(QPainter& p, const QRectF& rect) {
             const QRectF r(col.left(), mid - rowHeight / 2 + d * rowHeight, col.width(), rowHeight);
             p.drawText(r, Qt::AlignCenter, title);
         }
+    }
+    if (hasFocus() && numberOfComponents() > 0) {
+        // The column the keys move: its cell of the band is ringed.
+        const QRectF col = rectForComponent(focused);
+        const QRectF cell = band.intersected(col.adjusted(4, 0, -4, 0)).adjusted(1, 1, -1, -1);
+        p.setBrush(Qt::NoBrush);
+        QColor ring = color;
+        ring.setAlphaF(color.alphaF() * 0.6);
+        p.setPen(QPen(ring, 1.5));
+        p.drawRoundedRect(cell, 7, 7);
     }
 }
 

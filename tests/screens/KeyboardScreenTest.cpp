@@ -351,6 +351,64 @@ TEST_P(KeyboardRenderTest, TheSheetsAndThePickerArePaintedAtEachWidth) {
     render(QStringLiteral("-paged.png"));
 }
 
+// The open picker as a wheel: its rows fade toward its top and bottom and leave the band
+// under the Cancel and Select buttons, and everything outside the wheel, empty.
+TEST_P(KeyboardRenderTest, ThePickerDrawsItsRowsOnlyInsideItsWheels) {
+    const QString language = QString::fromLatin1(std::get<0>(GetParam()));
+    const int width = std::get<1>(GetParam());
+    UserDefaults::standard().setObject(QVariantList{language}, "AppleLanguages");
+    Localization::reload();
+    MainViewController* screen = answeredScreen();
+    window()->resize(width, Window::defaultHeight);
+    uitest::flushLayout(5);
+    screen->alarmHelper->showPicker(screen);
+    uitest::flushLayout(5);
+    PickerView* picker = screen->alarmHelper->timePicker;
+    ASSERT_TRUE(picker);
+    // The frames stay: the picker at the foot of the screen, the buttons over its top edge.
+    const QRectF frame = picker->frame();
+    EXPECT_EQ(frame.size(), QSizeF(AlarmHelper::pickerWidth, AlarmHelper::pickerHeight));
+    EXPECT_DOUBLE_EQ(frame.bottom(), screen->view()->height());
+    QList<QRectF> buttons;
+    for (Button* b : screen->alarmHelper->timeV->findChildren<Button*>()) {
+        EXPECT_EQ(b->frame().top(), frame.top());
+        EXPECT_EQ(b->frame().size(), QSizeF(200, 40));
+        buttons.append(b->frame());
+    }
+    ASSERT_EQ(buttons.size(), 2);
+
+    // What the picker itself paints, on a transparent ground.
+    const QImage image = uitest::renderImage(picker).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), frame.size().toSize());
+    // The strongest ink in a band of lines across the wheels.
+    const auto inkIn = [&](int fromY, int toY) {
+        int most = 0;
+        for (int y = std::max(0, fromY); y < std::min(image.height(), toY); ++y)
+            for (int x = 0; x < image.width(); ++x) most = std::max(most, qAlpha(image.pixel(x, y)));
+        return most;
+    };
+    // Under the buttons (where they cover the picker) nothing of the rows is drawn.
+    for (const QRectF& b : buttons) {
+        const QRect under = b.intersected(frame).translated(-frame.topLeft()).toAlignedRect();
+        for (int y = under.top(); y <= under.bottom(); ++y)
+            for (int x = under.left(); x <= under.right(); ++x)
+                ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << "a row's ink under a button at " << x << "," << y;
+    }
+    const int h = image.height(), mid = h / 2, clear = int(PickerView::edgeClearance);
+    EXPECT_EQ(inkIn(0, clear), 0) << "the band at the top edge is clear";
+    EXPECT_EQ(inkIn(h - clear, h), 0) << "the band at the bottom edge is clear";
+    // The selected row is drawn in full; the rows beside it are fainter, those nearer the
+    // edges fainter still.
+    const int selected = inkIn(mid - 10, mid + 10);
+    const int beside = std::max(inkIn(mid - 45, mid - 22), inkIn(mid + 22, mid + 45));
+    const int nearEdge = std::max(inkIn(clear, clear + 15), inkIn(h - clear - 15, h - clear));
+    EXPECT_GT(selected, 200);
+    EXPECT_GT(beside, 40) << "the neighbouring rows show";
+    EXPECT_LT(beside, selected);
+    EXPECT_LT(nearEdge, beside);
+    screen->alarmHelper->cancelAlarmTime();
+}
+
 INSTANTIATE_TEST_SUITE_P(LanguagesAndWidths, KeyboardRenderTest,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::Values(390, 900)));
 

@@ -29,13 +29,17 @@ public:
 
 // Columns ("components") of rows with the selected row in a band across the middle. The
 // wheel over a column or a click on a row above or below moves that column; columns
-// follow the layout direction. With the focus, Up and Down move the focused column by a
-// row, Left and Right go to the column on that side and Tab / Shift+Tab to the next /
-// previous one.
+// follow the layout direction. Each column is drawn as a wheel: its rows turn away and fade
+// toward the top and bottom and nothing is drawn outside the column. With the focus, Up and
+// Down move the focused column by a row, Left and Right go to the column on that side and
+// Tab / Shift+Tab to the next / previous one.
 class PickerView : public View {
     Q_OBJECT
 public:
     static constexpr qreal rowHeight = 34;
+    // The rows turn away before the edges: a band this high at the top and at the bottom
+    // stays clear (controls laid over a picker's edge stay legible there).
+    static constexpr qreal edgeClearance = 40;
 
     explicit PickerView(QWidget* parent = nullptr);
 
@@ -75,6 +79,10 @@ protected:
 private:
     int componentAt(const QPointF& point) const;
     void userSelect(int row, int component);
+    // The wheel's radius, and the row offset (from the selected row) shown at a height.
+    qreal wheelRadius() const;
+    qreal rowOffsetAt(qreal y) const;
+    void drawComponent(QPainter& painter, int component);
 
     PickerViewDataSource* source = nullptr;
     PickerViewDelegate* pickerDelegate = nullptr;

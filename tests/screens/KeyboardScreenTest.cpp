@@ -303,19 +303,26 @@ TEST_F(KeyboardScreenTest, EscOnTheTimePickerIsItsCancelAndSavesNothing) {
 // The sheets and the picker that Esc closes, in both languages in a phone-wide and a wide
 // window (written to KESTROVA_RENDER_DIR when it is set).
 class KeyboardRenderTest : public KeyboardScreenTest,
-                           public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+                           public ::testing::WithParamInterface<std::tuple<const char*, int>> {
+protected:
+    QString language() const { return QString::fromLatin1(std::get<0>(GetParam())); }
+    int width() const { return std::get<1>(GetParam()); }
+    // The answered screen in the asked language, in a window of the asked width.
+    MainViewController* answeredScreenAsAsked() {
+        UserDefaults::standard().setObject(QVariantList{language()}, "AppleLanguages");
+        Localization::reload();
+        MainViewController* screen = answeredScreen();
+        window()->resize(width(), Window::defaultHeight);
+        uitest::flushLayout(5);
+        return screen;
+    }
+};
 
 TEST_P(KeyboardRenderTest, TheSheetsAndThePickerArePaintedAtEachWidth) {
-    const QString language = QString::fromLatin1(std::get<0>(GetParam()));
-    const int width = std::get<1>(GetParam());
-    UserDefaults::standard().setObject(QVariantList{language}, "AppleLanguages");
-    Localization::reload();
-    MainViewController* screen = answeredScreen();
-    window()->resize(width, Window::defaultHeight);
-    uitest::flushLayout(5);
+    MainViewController* screen = answeredScreenAsAsked();
     QTemporaryDir out;
     const QString dir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
-    const QString name = QStringLiteral("%1/keys-%2-%3").arg(dir, language).arg(width);
+    const QString name = QStringLiteral("%1/keys-%2-%3").arg(dir, language()).arg(width());
     const auto render = [&](const QString& what) {
         uitest::flushLayout(5);
         EXPECT_TRUE(uitest::renderToPng(window(), name + what, 1)) << what.toStdString();
@@ -354,13 +361,7 @@ TEST_P(KeyboardRenderTest, TheSheetsAndThePickerArePaintedAtEachWidth) {
 // The open picker as a wheel: its rows fade toward its top and bottom and leave the band
 // under the Cancel and Select buttons, and everything outside the wheel, empty.
 TEST_P(KeyboardRenderTest, ThePickerDrawsItsRowsOnlyInsideItsWheels) {
-    const QString language = QString::fromLatin1(std::get<0>(GetParam()));
-    const int width = std::get<1>(GetParam());
-    UserDefaults::standard().setObject(QVariantList{language}, "AppleLanguages");
-    Localization::reload();
-    MainViewController* screen = answeredScreen();
-    window()->resize(width, Window::defaultHeight);
-    uitest::flushLayout(5);
+    MainViewController* screen = answeredScreenAsAsked();
     screen->alarmHelper->showPicker(screen);
     uitest::flushLayout(5);
     PickerView* picker = screen->alarmHelper->timePicker;

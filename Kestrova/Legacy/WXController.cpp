@@ -784,7 +784,10 @@ void WXController::changeAlarmTime() {
     select->setTitleColor(Qt::white);
     select->addTarget(
         ControlEvent::TouchUpInside, [this] { selectAlarmTime(); }, this);
+    select->setReturnKeyEquivalent(true);
     select->show();
+    // The keys work the wheels, Return and Esc the buttons; none reach the screen behind.
+    overlay->setKeyboardModal(true);
 
     overlay->show();
     overlay->raise();

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "Platform/UI/Button.h"
+#include "Platform/UI/PickerView.h"
 #include "RenderToPng.h"
 #include "ScreenTestSupport.h"
 #include "Screens/Reminders/AlarmHelper.h"
@@ -41,7 +42,142 @@ protected:
         return nullptr;
     }
     enum class Way { Cancel, Escape };
+
+    // A key as the keyboard sends it: into the window, which hands it to its focused view.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window()->windowHandle(), key, modifiers);
+    }
+    static bool pickerShown(MainViewController* screen) {
+        return screen->alarmHelper->timeV && screen->alarmHelper->timeV->isVisible();
+    }
+    static QList<qint64> storedTime() {
+        UserDefaults& d = UserDefaults::standard();
+        return {d.integer(AlarmHelper::hourKey), d.integer(AlarmHelper::minuteKey),
+                d.integer(AlarmHelper::halfDayKey)};
+    }
 };
+
+TEST_F(KeyboardScreenTest, AtStartSpaceScrollsTheForecastAndTabReachesTheAlarmButton) {
+    MainViewController* screen = answeredScreen();
+    TableView* table = screen->tableView;
+    const qreal top = table->minimumContentOffset().y();
+    ASSERT_DOUBLE_EQ(table->contentOffset().y(), top);
+
+    type(Qt::Key_Space);
+    EXPECT_FALSE(pickerShown(screen)) << "Space is the forecast's, not the alarm button's";
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), top + table->keyPageStep());
+    type(Qt::Key_Home);
+    type(Qt::Key_Down);
+    type(Qt::Key_Space);
+    EXPECT_FALSE(pickerShown(screen));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), top + ScrollView::keyLineStep + table->keyPageStep());
+
+    // Tab goes on from the forecast to the buttons; Space on the alarm button opens the picker.
+    int tabs = 0;
+    while (window()->focusWidget() != screen->alarmButton && tabs < 200) {
+        type(Qt::Key_Tab);
+        ++tabs;
+    }
+    ASSERT_EQ(window()->focusWidget(), screen->alarmButton.data()) << "after " << tabs << " tabs";
+    type(Qt::Key_Space);
+    EXPECT_TRUE(pickerShown(screen));
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(pickerShown(screen));
+    // The focus is back on the button that opened the picker.
+    EXPECT_EQ(window()->focusWidget(), screen->alarmButton.data());
+}
+
+// The time picker open over the forecast, in both languages (its wheels read left to right in
+// Arabic too, so Right goes to the minutes there as well).
+class PickerKeysTest : public KeyboardScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PickerKeysTest, TheWheelsTakeTheKeysAndTheForecastBehindStaysWhereItIs) {
+    UserDefaults::standard().setObject(QVariantList{QString::fromLatin1(GetParam())}, "AppleLanguages");
+    Localization::reload();
+    MainViewController* screen = answeredScreen();
+    TableView* table = screen->tableView;
+    AlarmHelper* helper = screen->alarmHelper;
+    type(Qt::Key_PageDown);
+    const qreal offset = table->contentOffset().y();
+    ASSERT_GT(offset, table->minimumContentOffset().y());
+    ASSERT_EQ(storedTime(), (QList<qint64>{9, 0, 1}));
+
+    QTest::mouseClick(screen->alarmButton, Qt::LeftButton);
+    ASSERT_TRUE(pickerShown(screen));
+    QPointer<PickerView> picker = helper->timePicker;
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->selectedRowInComponent(0), 8);
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Space}) {
+        type(key);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), offset) << key;
+        EXPECT_TRUE(pickerShown(screen)) << key;
+    }
+    struct Step {
+        Qt::Key key;
+        int wheel;  // the focused wheel afterwards
+        QList<int> rows;
+    } steps[] = {
+        {Qt::Key_Up, 0, {7, 0, 1}},    {Qt::Key_Down, 0, {8, 0, 1}}, {Qt::Key_Down, 0, {9, 0, 1}},
+        {Qt::Key_Right, 1, {9, 0, 1}}, {Qt::Key_Down, 1, {9, 1, 1}}, {Qt::Key_Tab, 2, {9, 1, 1}},
+        {Qt::Key_Up, 2, {9, 1, 0}},    {Qt::Key_Up, 2, {9, 1, 0}},   {Qt::Key_Right, 2, {9, 1, 0}},
+        {Qt::Key_Left, 1, {9, 1, 0}},  {Qt::Key_Tab, 2, {9, 1, 0}},  {Qt::Key_Tab, 0, {9, 1, 0}},
+        {Qt::Key_Left, 0, {9, 1, 0}},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(index++);
+        type(step.key);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->focusedComponent(), step.wheel);
+        EXPECT_EQ((QList<int>{picker->selectedRowInComponent(0), picker->selectedRowInComponent(1),
+                              picker->selectedRowInComponent(2)}),
+                  step.rows);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), offset);
+    }
+    // The wheels hold 10:05 AM; nothing is stored before Select.
+    EXPECT_EQ((QList<qint64>{helper->alarmH, helper->alarmM, helper->alarmAM}), (QList<qint64>{10, 5, 0}));
+    EXPECT_EQ(storedTime(), (QList<qint64>{9, 0, 1}));
+
+    type(Qt::Key_Return);
+    EXPECT_FALSE(pickerShown(screen));
+    EXPECT_EQ(storedTime(), (QList<qint64>{10, 5, 0}));
+    const QString title = screen->alarmButton->titleForState(ControlStateNormal);
+    EXPECT_TRUE(title.contains("10:05")) << title.toStdString();
+    EXPECT_EQ(title, helper->alarmTitle());
+    // The keys are the forecast's again.
+    type(Qt::Key_Space);
+    EXPECT_GT(table->contentOffset().y(), offset);
+
+    // Esc is Cancel: the turned wheel is forgotten.
+    QTest::mouseClick(screen->alarmButton, Qt::LeftButton);
+    ASSERT_TRUE(pickerShown(screen));
+    type(Qt::Key_Down);
+    EXPECT_EQ(helper->alarmH, 11);
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(pickerShown(screen));
+    EXPECT_EQ(storedTime(), (QList<qint64>{10, 5, 0}));
+    EXPECT_EQ(helper->alarmH, 10);
+    EXPECT_EQ(screen->alarmButton->titleForState(ControlStateNormal), title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PickerKeysTest, ::testing::Values("en", "ar"));
+
+TEST_F(KeyboardScreenTest, TheForecastAlertClosesOnReturnAndOnEsc) {
+    using Endpoint = SampleServices::Endpoint;
+    for (Endpoint e : {Endpoint::Weather, Endpoint::Forecast, Endpoint::Daily, Endpoint::Pollution,
+                       Endpoint::Prayer, Endpoint::Elevation})
+        services.setFailure(e, SampleServices::Failure::Status500);
+    MainViewController* screen = launch();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        if (key == Qt::Key_Escape) screen->showForecastError(std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return topAlert() && !topAlert()->transitionCoordinator(); }));
+        ASSERT_EQ(topAlert()->alertTitle(), QString("Forecast unavailable"));
+        type(key);
+        ASSERT_TRUE(waitUntil([&] { return topAlert() == nullptr; }));
+        EXPECT_EQ(this->screen(), screen);
+    }
+}
 
 TEST_F(KeyboardScreenTest, TheScrollKeysMoveTheForecastTable) {
     MainViewController* screen = answeredScreen();
@@ -167,19 +303,26 @@ TEST_F(KeyboardScreenTest, EscOnTheTimePickerIsItsCancelAndSavesNothing) {
 // The sheets and the picker that Esc closes, in both languages in a phone-wide and a wide
 // window (written to KESTROVA_RENDER_DIR when it is set).
 class KeyboardRenderTest : public KeyboardScreenTest,
-                           public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
+                           public ::testing::WithParamInterface<std::tuple<const char*, int>> {
+protected:
+    QString language() const { return QString::fromLatin1(std::get<0>(GetParam())); }
+    int width() const { return std::get<1>(GetParam()); }
+    // The answered screen in the asked language, in a window of the asked width.
+    MainViewController* answeredScreenAsAsked() {
+        UserDefaults::standard().setObject(QVariantList{language()}, "AppleLanguages");
+        Localization::reload();
+        MainViewController* screen = answeredScreen();
+        window()->resize(width(), Window::defaultHeight);
+        uitest::flushLayout(5);
+        return screen;
+    }
+};
 
 TEST_P(KeyboardRenderTest, TheSheetsAndThePickerArePaintedAtEachWidth) {
-    const QString language = QString::fromLatin1(std::get<0>(GetParam()));
-    const int width = std::get<1>(GetParam());
-    UserDefaults::standard().setObject(QVariantList{language}, "AppleLanguages");
-    Localization::reload();
-    MainViewController* screen = answeredScreen();
-    window()->resize(width, Window::defaultHeight);
-    uitest::flushLayout(5);
+    MainViewController* screen = answeredScreenAsAsked();
     QTemporaryDir out;
     const QString dir = qEnvironmentVariable("KESTROVA_RENDER_DIR", out.path());
-    const QString name = QStringLiteral("%1/keys-%2-%3").arg(dir, language).arg(width);
+    const QString name = QStringLiteral("%1/keys-%2-%3").arg(dir, language()).arg(width());
     const auto render = [&](const QString& what) {
         uitest::flushLayout(5);
         EXPECT_TRUE(uitest::renderToPng(window(), name + what, 1)) << what.toStdString();
@@ -213,6 +356,58 @@ TEST_P(KeyboardRenderTest, TheSheetsAndThePickerArePaintedAtEachWidth) {
     press(Qt::Key_PageDown);
     EXPECT_GT(screen->tableView->contentOffset().y(), screen->tableView->minimumContentOffset().y());
     render(QStringLiteral("-paged.png"));
+}
+
+// The open picker as a wheel: its rows fade toward its top and bottom and leave the band
+// under the Cancel and Select buttons, and everything outside the wheel, empty.
+TEST_P(KeyboardRenderTest, ThePickerDrawsItsRowsOnlyInsideItsWheels) {
+    MainViewController* screen = answeredScreenAsAsked();
+    screen->alarmHelper->showPicker(screen);
+    uitest::flushLayout(5);
+    PickerView* picker = screen->alarmHelper->timePicker;
+    ASSERT_TRUE(picker);
+    // The frames stay: the picker at the foot of the screen, the buttons over its top edge.
+    const QRectF frame = picker->frame();
+    EXPECT_EQ(frame.size(), QSizeF(AlarmHelper::pickerWidth, AlarmHelper::pickerHeight));
+    EXPECT_DOUBLE_EQ(frame.bottom(), screen->view()->height());
+    QList<QRectF> buttons;
+    for (Button* b : screen->alarmHelper->timeV->findChildren<Button*>()) {
+        EXPECT_EQ(b->frame().top(), frame.top());
+        EXPECT_EQ(b->frame().size(), QSizeF(200, 40));
+        buttons.append(b->frame());
+    }
+    ASSERT_EQ(buttons.size(), 2);
+
+    // What the picker itself paints, on a transparent ground.
+    const QImage image = uitest::renderImage(picker).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), frame.size().toSize());
+    // The strongest ink in a band of lines across the wheels.
+    const auto inkIn = [&](int fromY, int toY) {
+        int most = 0;
+        for (int y = std::max(0, fromY); y < std::min(image.height(), toY); ++y)
+            for (int x = 0; x < image.width(); ++x) most = std::max(most, qAlpha(image.pixel(x, y)));
+        return most;
+    };
+    // Under the buttons (where they cover the picker) nothing of the rows is drawn.
+    for (const QRectF& b : buttons) {
+        const QRect under = b.intersected(frame).translated(-frame.topLeft()).toAlignedRect();
+        for (int y = under.top(); y <= under.bottom(); ++y)
+            for (int x = under.left(); x <= under.right(); ++x)
+                ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << "a row's ink under a button at " << x << "," << y;
+    }
+    const int h = image.height(), mid = h / 2, clear = int(PickerView::edgeClearance);
+    EXPECT_EQ(inkIn(0, clear), 0) << "the band at the top edge is clear";
+    EXPECT_EQ(inkIn(h - clear, h), 0) << "the band at the bottom edge is clear";
+    // The selected row is drawn in full; the rows beside it are fainter, those nearer the
+    // edges fainter still.
+    const int selected = inkIn(mid - 10, mid + 10);
+    const int beside = std::max(inkIn(mid - 45, mid - 22), inkIn(mid + 22, mid + 45));
+    const int nearEdge = std::max(inkIn(clear, clear + 15), inkIn(h - clear - 15, h - clear));
+    EXPECT_GT(selected, 200);
+    EXPECT_GT(beside, 40) << "the neighbouring rows show";
+    EXPECT_LT(beside, selected);
+    EXPECT_LT(nearEdge, beside);
+    screen->alarmHelper->cancelAlarmTime();
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndWidths, KeyboardRenderTest,

@@ -95,6 +95,62 @@ TEST(PickerView, RowsAreClampedAndUserMovesAreReported) {
     EXPECT_EQ(clock.picked, (QList<std::pair<int, int>>{{7, 0}, {10, 1}}));
 }
 
+TEST(PickerView, KeysMoveTheFocusedColumnAndGoFromColumnToColumn) {
+    Clock clock;
+    View parent;
+    parent.resize(300, 216);
+    auto* picker = new PickerView();
+    parent.addSubview(picker);
+    picker->setFrame(QRectF(0, 0, 300, 216));
+    picker->setDataSource(&clock);
+    picker->setDelegate(&clock);
+    picker->reloadAllComponents();
+    picker->selectRow(5, 0);
+    parent.show();
+    // Left and Right go to the column on that side: in a mirrored picker the first column
+    // stands at the right, so there Left goes on to the second.
+    struct Case {
+        Qt::LayoutDirection direction;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int from, to;
+    } cases[] = {
+        {Qt::LeftToRight, Qt::Key_Right, Qt::NoModifier, 0, 1},
+        {Qt::LeftToRight, Qt::Key_Left, Qt::NoModifier, 1, 0},
+        {Qt::LeftToRight, Qt::Key_Left, Qt::NoModifier, 0, 0},
+        {Qt::LeftToRight, Qt::Key_Right, Qt::NoModifier, 2, 2},
+        {Qt::RightToLeft, Qt::Key_Left, Qt::NoModifier, 0, 1},
+        {Qt::RightToLeft, Qt::Key_Right, Qt::NoModifier, 1, 0},
+        {Qt::RightToLeft, Qt::Key_Tab, Qt::NoModifier, 0, 1},
+        {Qt::LeftToRight, Qt::Key_Tab, Qt::NoModifier, 2, 0},  // round again
+        {Qt::LeftToRight, Qt::Key_Tab, Qt::ShiftModifier, 0, 2},
+        {Qt::LeftToRight, Qt::Key_Backtab, Qt::NoModifier, 1, 0},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index++);
+        parent.setLayoutDirection(c.direction);
+        picker->setFocusedComponent(c.from);
+        QTest::keyClick(picker, c.key, c.modifiers);
+        EXPECT_EQ(picker->focusedComponent(), c.to);
+    }
+    // Up and Down move the focused column a row and tell the delegate, as a turn of the wheel.
+    picker->setFocusedComponent(0);
+    QTest::keyClick(picker, Qt::Key_Down);
+    QTest::keyClick(picker, Qt::Key_Down);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 6);
+    picker->setFocusedComponent(2);
+    QTest::keyClick(picker, Qt::Key_Up);  // already at the first row
+    QTest::keyClick(picker, Qt::Key_Down);
+    EXPECT_EQ(picker->selectedRowInComponent(2), 1);
+    EXPECT_EQ(clock.picked, (QList<std::pair<int, int>>{{6, 0}, {7, 0}, {6, 0}, {1, 2}}));
+    // Other keys are left to the views around it.
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(picker, &pageDown);
+    EXPECT_FALSE(pageDown.isAccepted());
+}
+
 TEST(PickerView, ColumnsMirrorUnlessForcedLeftToRight) {
     Clock clock;
     View parent;

@@ -142,35 +142,45 @@ TEST_F(KeyTest, APresentedScreenTakesTheKeysNotTheOneBelowIt) {
 
 // What each kind of thing on top does with Esc, against what its Cancel does.
 struct EscapeTest : KeyTest {
-    AlertController* present(AlertControllerStyle style, bool withCancel, QStringList* ran) {
+    AlertController* present(AlertControllerStyle style, bool withCancel, QStringList* ran,
+                             bool withTwo = false, bool twoPreferred = false) {
         auto* alert = AlertController::alertController(QStringLiteral("Title"), QString(), style);
         alert->addAction(QStringLiteral("One"), AlertActionStyle::Default,
                          [ran](AlertAction*) { ran->append(QStringLiteral("One")); });
+        if (withTwo) {
+            AlertAction* two = alert->addAction(QStringLiteral("Two"), AlertActionStyle::Default,
+                                                [ran](AlertAction*) { ran->append(QStringLiteral("Two")); });
+            if (twoPreferred) alert->setPreferredAction(two);
+        }
         if (withCancel)
             alert->addAction(QStringLiteral("Cancel"), AlertActionStyle::Cancel,
                              [ran](AlertAction*) { ran->append(QStringLiteral("Cancel")); });
         screen->presentViewController(alert, false);
         return alert;
     }
+    // A key as the keyboard sends it: into the window, to its focused view.
+    void type(Qt::Key key) { QTest::keyClick(window->windowHandle(), key); }
 };
 
 TEST_F(EscapeTest, AnAlertOrSheetTakesEscAsItsCancelAction) {
     struct Case {
         AlertControllerStyle style;
         bool withCancel;
+        bool withTwo;
         bool goes;
         QStringList ran;
     } cases[] = {
-        {AlertControllerStyle::ActionSheet, true, true, {"Cancel"}},
-        {AlertControllerStyle::ActionSheet, false, true, {}},  // as a tap outside it
-        {AlertControllerStyle::Alert, true, true, {"Cancel"}},
-        {AlertControllerStyle::Alert, false, false, {}},  // an alert waits for a choice
+        {AlertControllerStyle::ActionSheet, true, false, true, {"Cancel"}},
+        {AlertControllerStyle::ActionSheet, false, false, true, {}},  // as a tap outside it
+        {AlertControllerStyle::Alert, true, false, true, {"Cancel"}},
+        {AlertControllerStyle::Alert, false, false, true, {"One"}},  // its only action, as a message box
+        {AlertControllerStyle::Alert, false, true, false, {}},       // two choices: it waits for one
     };
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(index++);
         QStringList ran;
-        QPointer<AlertController> alert = present(c.style, c.withCancel, &ran);
+        QPointer<AlertController> alert = present(c.style, c.withCancel, &ran, c.withTwo);
         ASSERT_EQ(window->topViewController(), alert.data());
         QTest::keyClick(window.get(), Qt::Key_Escape);
         if (c.goes) {
@@ -186,6 +196,99 @@ TEST_F(EscapeTest, AnAlertOrSheetTakesEscAsItsCancelAction) {
             ASSERT_TRUE(waitUntil([&] { return !screen->presentedViewController(); }));
         }
     }
+}
+
+TEST_F(EscapeTest, ReturnTakesAnAlertsPreferredOrOnlyAction) {
+    struct Case {
+        AlertControllerStyle style;
+        bool withCancel, withTwo, twoPreferred;
+        QStringList ran;  // empty: the alert stays
+    } cases[] = {
+        {AlertControllerStyle::Alert, false, false, false, {"One"}},
+        {AlertControllerStyle::Alert, true, true, true, {"Two"}},
+        {AlertControllerStyle::Alert, true, false, false, {}},  // OK and Cancel: no default
+        {AlertControllerStyle::Alert, false, true, false, {}},
+        {AlertControllerStyle::ActionSheet, false, false, false, {}},  // a sheet is a menu
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index++);
+        QStringList ran;
+        QPointer<AlertController> alert = present(c.style, c.withCancel, &ran, c.withTwo, c.twoPreferred);
+        ASSERT_EQ(window->topViewController(), alert.data());
+        if (c.twoPreferred) {
+            EXPECT_EQ(alert->preferredAction(), alert->actions()[1]);
+            // The preferred action is the bold one, not Cancel.
+            EXPECT_GT(alert->buttonForAction(alert->actions()[1])->titleLabel()->font().weight(),
+                      QFont::Normal);
+            EXPECT_EQ(alert->buttonForAction(alert->actions()[2])->titleLabel()->font().weight(),
+                      QFont::Normal);
+        }
+        type(Qt::Key_Return);
+        drainMainQueue();
+        if (!c.ran.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return !screen->presentedViewController(); }));
+            drainMainQueue();
+        } else {
+            EXPECT_EQ(screen->presentedViewController(), alert.data());
+            alert->performAction(alert->actions().first());
+            ASSERT_TRUE(waitUntil([&] { return !screen->presentedViewController(); }));
+            ran.removeAll(QStringLiteral("One"));
+        }
+        EXPECT_EQ(ran, c.ran);
+    }
+    // Only one of its own actions can be preferred.
+    QStringList ran;
+    QPointer<AlertController> alert = present(AlertControllerStyle::Alert, true, &ran);
+    AlertAction stranger(QStringLiteral("Other"), AlertActionStyle::Default);
+    alert->setPreferredAction(&stranger);
+    EXPECT_EQ(alert->preferredAction(), nullptr);
+    alert->performAction(alert->actions().first());
+    ASSERT_TRUE(waitUntil([&] { return !screen->presentedViewController(); }));
+}
+
+TEST_F(EscapeTest, AKeyboardModalOverlayKeepsTheKeysFromTheScreenBehindIt) {
+    int cancels = 0, dones = 0;
+    screen->scroll->setFocusPolicy(Qt::StrongFocus);
+    screen->scroll->setFocus();
+    ASSERT_EQ(window->focusWidget(), screen->scroll.data());
+    auto* overlay = new View(screen->view()->bounds());
+    overlay->setKeyboardModal(true);
+    auto* done = new Button(ButtonType::Custom, overlay);
+    done->addTarget(ControlEvent::TouchUpInside, [&] { ++dones; });
+    done->setReturnKeyEquivalent(true);
+    auto* cancel = new Button(ButtonType::Custom, overlay);
+    cancel->addTarget(ControlEvent::TouchUpInside, [&] { ++cancels; });
+    cancel->setEscapeKeyEquivalent(true);
+    screen->view()->addSubview(overlay);
+    overlay->show();
+    // The focus went into the overlay, to the first thing Tab reaches there.
+    EXPECT_EQ(window->focusWidget(), done);
+
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Down, Qt::Key_Space}) {
+        type(key);
+        EXPECT_DOUBLE_EQ(screen->scroll->contentOffset().y(), 0) << key;
+    }
+    EXPECT_EQ(dones, 1) << "Space pressed the focused button";
+    // The focus cannot be put behind the overlay: it comes back, and the keys stay in it.
+    screen->scroll->setFocus();
+    drainMainQueue();
+    EXPECT_TRUE(overlay->isAncestorOf(window->focusWidget()));
+    type(Qt::Key_PageDown);
+    EXPECT_DOUBLE_EQ(screen->scroll->contentOffset().y(), 0);
+    // Esc works its Cancel, Return its default button, from wherever the focus is in it.
+    type(Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1);
+    overlay->setFocus();
+    type(Qt::Key_Return);
+    EXPECT_EQ(dones, 2);
+    EXPECT_EQ(cancels, 1);
+
+    // Gone, it hands the focus back and the keys are the screen's again.
+    overlay->removeFromSuperview();
+    EXPECT_EQ(window->focusWidget(), screen->scroll.data());
+    type(Qt::Key_PageDown);
+    EXPECT_GT(screen->scroll->contentOffset().y(), 0);
 }
 
 TEST_F(EscapeTest, ASheetGoesAsSwipedDownAndAFullScreenOneStays) {

@@ -127,6 +127,18 @@ void AlertController::tapOutside() {
     }
 }
 
+void AlertController::setPreferredAction(AlertAction* action) {
+    if (action && !list.contains(QPointer<AlertAction>(action))) return;
+    preferred = action;
+    if (isViewLoaded()) rebuild();
+}
+
+AlertAction* AlertController::onlyAction() const {
+    const QList<AlertAction*> all = actions();
+    if (style != AlertControllerStyle::Alert || all.size() != 1 || !all.first()->isEnabled()) return nullptr;
+    return all.first();
+}
+
 bool AlertController::escapeKeyPressed() {
     if (acted) return true;  // already on its way out
     for (AlertAction* a : actions())
@@ -134,9 +146,21 @@ bool AlertController::escapeKeyPressed() {
             performAction(a);
             return true;
         }
-    if (style != AlertControllerStyle::ActionSheet) return false;
+    if (style != AlertControllerStyle::ActionSheet) {
+        AlertAction* only = onlyAction();
+        if (only) performAction(only);
+        return only != nullptr;
+    }
     tapOutside();
     return true;
+}
+
+bool AlertController::returnKeyPressed() {
+    if (acted) return true;
+    if (style != AlertControllerStyle::Alert) return false;
+    AlertAction* chosen = preferred && preferred->isEnabled() ? preferred.data() : onlyAction();
+    if (chosen) performAction(chosen);
+    return chosen != nullptr;
 }
 
 void AlertController::loadView() {
@@ -194,11 +218,13 @@ void AlertController::rebuild() {
     box->addSubview(list);
     for (AlertAction* a : actions()) {
         const bool cancel = a->style() == AlertActionStyle::Cancel;
+        // An alert's preferred action is the bold one instead of its Cancel.
+        const bool bold = !sheet && preferred ? a == preferred : cancel;
         auto* b = new Button(ButtonType::Custom);
         b->setTitle(a->title());
         b->setTitleColor(a->style() == AlertActionStyle::Destructive ? kRed : kBlue);
-        b->titleLabel()->setFont(cancel ? systemFont(sheet ? 20 : 17, QFont::DemiBold)
-                                        : systemFont(sheet ? 20 : 17));
+        b->titleLabel()->setFont(bold ? systemFont(sheet ? 20 : 17, QFont::DemiBold)
+                                      : systemFont(sheet ? 20 : 17));
         b->setBackgroundColor(kCard);
         // A long title (a method's full name) takes a second line and shrinks a little
         // before it is cut short.

@@ -75,6 +75,10 @@ public:
     // The arrow's tip while shown as a popover, in the window's coordinates.
     QPointF popoverArrowTip() const;
 
+    // The action that Return takes in an alert, shown in bold (one of its actions, or none).
+    AlertAction* preferredAction() const { return preferred; }
+    void setPreferredAction(AlertAction* action);
+
     // A tap on the action: dismisses, then runs the handler (once per alert).
     void performAction(AlertAction* action);
     Button* buttonForAction(AlertAction* action) const;
@@ -84,17 +88,23 @@ public:
     void loadView() override;
     void viewWillLayoutSubviews() override;
     // Esc is a tap on the Cancel action; an action sheet without one goes as after a tap
-    // outside it; an alert without one waits for a choice.
+    // outside it; an alert without one takes its only action, as a desktop message box does,
+    // and with several waits for a choice.
     bool escapeKeyPressed() override;
+    // Return in an alert is a tap on its preferred action, else on its only one.
+    bool returnKeyPressed() override;
 
 private:
     void rebuild();
     void tapOutside();
+    // The alert's one action when it has only one that can be chosen (nullptr otherwise).
+    AlertAction* onlyAction() const;
 
     QString titleText;
     QString messageText;
     AlertControllerStyle style;
     QList<QPointer<AlertAction>> list;
+    QPointer<AlertAction> preferred;
     std::optional<PopoverPresentationController> popover;
     QPointer<View> box;
     QPointer<View> cancelBox;

@@ -41,6 +41,9 @@ public:
     // while the control shows on the screen on top (an overlay's Cancel, a picker's).
     bool isEscapeKeyEquivalent() const { return escapeKey; }
     void setEscapeKeyEquivalent(bool on) { escapeKey = on; }
+    // The same for Return: an overlay's default button (a picker's Select).
+    bool isReturnKeyEquivalent() const { return returnKey; }
+    void setReturnKeyEquivalent(bool on) { returnKey = on; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -61,6 +64,7 @@ private:
     bool selected = false;
     bool highlighted = false;
     bool escapeKey = false;
+    bool returnKey = false;
 };
 
 }  // namespace kestrova

@@ -1,21 +1,30 @@
 #include "Platform/UI/PickerView.h"
 
+#include <QImage>
+#include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Platform/UI/Font.h"
 
 namespace kestrova {
 
-PickerView::PickerView(QWidget* parent) : View(parent) { resize(320, 216); }
+PickerView::PickerView(QWidget* parent) : View(parent) {
+    resize(320, 216);
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void PickerView::reloadAllComponents() {
     const int n = source ? std::max(0, source->numberOfComponents(this)) : 0;
     rowCounts.resize(n);
     selection.resize(n);
     for (int c = 0; c < n; ++c) reloadComponent(c);
+    focused = std::clamp(focused, 0, std::max(0, n - 1));
     update();
 }
 
@@ -54,6 +63,13 @@ QRectF PickerView::rectForComponent(int c) const {
     const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
     const int slot = rtl ? n - 1 - c : c;
     return QRectF(slot * w, 0, w, height());
+}
+
+void PickerView::setFocusedComponent(int c) {
+    c = std::clamp(c, 0, std::max(0, numberOfComponents() - 1));
+    if (c == focused) return;
+    focused = c;
+    update();
 }
 
 int PickerView::componentAt(const QPointF& p) const {
@@ -97,31 +113,129 @@ void PickerView::mouseReleaseEvent(QMouseEvent* e) {
         userSelect(selection[c] - int(std::lround(dy / rowHeight)), c);
         return;
     }
-    const qreal offset = (e->position().y() - height() / 2.0) / rowHeight;
-    userSelect(selection[c] + int(std::lround(offset)), c);
+    userSelect(selection[c] + int(std::lround(rowOffsetAt(e->position().y()))), c);
+}
+
+void PickerView::keyPressEvent(QKeyEvent* e) {
+    const bool others = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int n = numberOfComponents();
+    if (others || n == 0) {
+        View::keyPressEvent(e);
+        return;
+    }
+    switch (e->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            userSelect(selection[focused] + (e->key() == Qt::Key_Down ? 1 : -1), focused);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // To the column on that side as the columns stand: a mirrored picker has its
+            // first column at the right.
+            const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::RightToLeft;
+            setFocusedComponent(focused + ((e->key() == Qt::Key_Right) != rtl ? 1 : -1));
+            break;
+        }
+        default:
+            View::keyPressEvent(e);
+            return;
+    }
+    e->accept();
+}
+
+bool PickerView::focusNextPrevChild(bool next) {
+    // Tab goes round the columns, so the focus stays in the picker.
+    const int n = numberOfComponents();
+    if (n == 0) return View::focusNextPrevChild(next);
+    setFocusedComponent((focused + (next ? 1 : n - 1)) % n);
+    return true;
+}
+
+void PickerView::focusInEvent(QFocusEvent* e) {
+    View::focusInEvent(e);
+    update();
+}
+
+void PickerView::focusOutEvent(QFocusEvent* e) {
+    View::focusOutEvent(e);
+    update();
+}
+
+qreal PickerView::wheelRadius() const { return std::max(rowHeight, height() / 2.0 - edgeClearance); }
+
+qreal PickerView::rowOffsetAt(qreal y) const {
+    // Rows stand on a wheel of this radius, one row height apart along its rim.
+    const qreal r = wheelRadius();
+    const qreal sine = std::clamp((y - height() / 2.0) / r, -1.0, 1.0);
+    return std::asin(sine) * r / rowHeight;
 }
 
 void PickerView::draw(QPainter& p, const QRectF& rect) {
     const qreal mid = rect.height() / 2;
+    const QRectF band(8, mid - rowHeight / 2, rect.width() - 16, rowHeight);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 30));
-    p.drawRoundedRect(QRectF(8, mid - rowHeight / 2, rect.width() - 16, rowHeight), 8, 8);
-    const int visibleRows = int(std::ceil(rect.height() / rowHeight / 2)) + 1;
-    p.setFont(systemFont(21));
-    for (int c = 0; c < numberOfComponents(); ++c) {
-        const QRectF col = rectForComponent(c);
-        for (int d = -visibleRows; d <= visibleRows; ++d) {
-            const int row = selection[c] + d;
-            if (row < 0 || row >= rowCounts[c]) continue;
-            const QString title = pickerDelegate ? pickerDelegate->titleForRow(this, row, c) : QString();
-            QColor col2 = color;
-            // Rows away from the band fade and shrink a little, like a wheel turning away.
-            col2.setAlphaF(color.alphaF() * std::max(0.15, 1.0 - std::abs(d) * 0.28));
-            p.setPen(col2);
-            const QRectF r(col.left(), mid - rowHeight / 2 + d * rowHeight, col.width(), rowHeight);
-            p.drawText(r, Qt::AlignCenter, title);
-        }
+    p.drawRoundedRect(band, 8, 8);
+    for (int c = 0; c < numberOfComponents(); ++c) drawComponent(p, c);
+    if (hasFocus() && numberOfComponents() > 0) {
+        // The column the keys move: its cell of the band is ringed.
+        const QRectF col = rectForComponent(focused);
+        const QRectF cell = band.intersected(col.adjusted(4, 0, -4, 0)).adjusted(1, 1, -1, -1);
+        p.setBrush(Qt::NoBrush);
+        QColor ring = color;
+        ring.setAlphaF(color.alphaF() * 0.6);
+        p.setPen(QPen(ring, 1.5));
+        p.drawRoundedRect(cell, 7, 7);
     }
+}
+
+void PickerView::drawComponent(QPainter& p, int c) {
+    const QRectF col = rectForComponent(c);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (col.isEmpty() || rowCounts[c] == 0) return;
+    // The column is drawn apart and faded through a mask, so nothing of it reaches past its
+    // own area or into the clear bands at the edges.
+    QImage layer((col.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    QPainter lp(&layer);
+    lp.setRenderHint(QPainter::Antialiasing);
+    lp.setRenderHint(QPainter::TextAntialiasing);
+    lp.setFont(systemFont(21));
+    const qreal h = col.height(), mid = h / 2, r = wheelRadius();
+    const qreal step = rowHeight / r;  // the angle between two rows
+    const int reach = int(std::ceil(std::numbers::pi / 2 / step));
+    for (int d = -reach; d <= reach; ++d) {
+        const int row = selection[c] + d;
+        const qreal angle = d * step;
+        if (row < 0 || row >= rowCounts[c] || std::abs(angle) >= std::numbers::pi / 2) continue;
+        const QString title = pickerDelegate ? pickerDelegate->titleForRow(this, row, c) : QString();
+        if (title.isEmpty()) continue;
+        const qreal tilt = std::cos(angle);
+        QColor ink = color;
+        // Rows away from the band are dimmer, as a wheel turning away from the light.
+        ink.setAlphaF(color.alphaF() * (d == 0 ? 1.0 : 0.25 + 0.45 * tilt * tilt));
+        lp.save();
+        lp.translate(col.width() / 2, mid + r * std::sin(angle));
+        lp.scale(1, tilt);
+        lp.setPen(ink);
+        lp.drawText(QRectF(-col.width() / 2, -rowHeight / 2, col.width(), rowHeight), Qt::AlignCenter, title);
+        lp.restore();
+    }
+    // Toward the edges the rows fade out; the clear bands at the edges stay empty.
+    QLinearGradient fade(0, 0, 0, h);
+    const qreal clear = std::min(edgeClearance, mid) / h;
+    const qreal full = std::clamp((mid - rowHeight) / h, clear, 0.5);
+    fade.setColorAt(0, Qt::transparent);
+    fade.setColorAt(clear, Qt::transparent);
+    fade.setColorAt(full, Qt::black);
+    fade.setColorAt(1 - full, Qt::black);
+    fade.setColorAt(1 - clear, Qt::transparent);
+    fade.setColorAt(1, Qt::transparent);
+    lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    lp.fillRect(QRectF(QPointF(0, 0), col.size()), fade);
+    lp.end();
+    p.drawImage(col.topLeft(), layer);
 }
 
 }  // namespace kestrova

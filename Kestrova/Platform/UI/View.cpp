@@ -711,6 +711,75 @@ void View::resizeEvent(QResizeEvent* event) {
 void View::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setNeedsLayout();
+    if (keyboardModal) holdKeys();
+}
+
+void View::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (keyboardModal) letKeysGo();
+}
+
+void View::setKeyboardModal(bool modal) {
+    if (keyboardModal == modal) return;
+    keyboardModal = modal;
+    if (!isVisible()) return;
+    if (modal)
+        holdKeys();
+    else
+        letKeysGo();
+}
+
+void View::holdKeys() {
+    QWidget* top = window();
+    if (!top || top == this) return;
+    QWidget* current = top->focusWidget();
+    if (current && current != this && !isAncestorOf(current)) focusBeforeModal = current;
+    if (!focusTrap)
+        focusTrap = connect(qApp, &QApplication::focusChanged, this,
+                            [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    if (current == this || (current && isAncestorOf(current))) return;
+    // The first of its views that Tab would reach, else the overlay itself.
+    QWidget* target = this;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            target = w;
+            break;
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void View::letKeysGo() {
+    disconnect(focusTrap);
+    focusTrap = {};
+    QWidget* top = window();
+    QWidget* current = top ? top->focusWidget() : nullptr;
+    QPointer<QWidget> before = focusBeforeModal;
+    focusBeforeModal = nullptr;
+    // Back where it was, unless the focus has gone on somewhere else meanwhile (a screen
+    // presented over this one).
+    if (before && before->isVisible() && before->isEnabled() &&
+        (!current || current == this || isAncestorOf(current)))
+        before->setFocus(Qt::OtherFocusReason);
+}
+
+void View::keepFocusInside(QWidget* now) {
+    if (!now || now == this || isAncestorOf(now) || !isVisible()) return;
+    // Only the screen this overlay lies on is behind it; a screen presented over it (an
+    // alert) takes the focus as it should.
+    QWidget* screen = this;
+    while (screen->parentWidget() && !screen->parentWidget()->isWindow()) screen = screen->parentWidget();
+    if (screen == this || !screen->isAncestorOf(now)) return;
+    if (!focusBeforeModal) focusBeforeModal = now;
+    QPointer<View> self(this);
+    // After the focus change in progress has ended.
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->isVisible() && self->keyboardModal) self->holdKeys();
+        },
+        Qt::QueuedConnection);
 }
 
 bool View::event(QEvent* event) {

@@ -129,6 +129,11 @@ public:
     void setUserInteractionEnabled(bool enabled);
     QColor tintColor() const;
     void setTintColor(const QColor& color);
+    // An overlay that keeps the keys while it shows: the focus moves into it and is not let
+    // go to the screen behind it, keys left unused in it go no further (Window), and when it
+    // goes the focus returns to where it was.
+    bool isKeyboardModal() const { return keyboardModal; }
+    void setKeyboardModal(bool modal);
 
     // The mask: only the inside of the path (in the view's coordinates) shows. An empty
     // path removes the mask.
@@ -202,6 +207,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     // Custom content, painted after the layers, in the view's coordinates (transform applied).
     virtual void draw(QPainter& painter, const QRectF& rect);
@@ -215,6 +221,9 @@ private:
     void updateMask();
     void updateOpacityEffect();
     void fadeAlpha(qreal from, qreal to, double duration);
+    void holdKeys();
+    void letKeysGo();
+    void keepFocusInside(QWidget* now);
 
     unsigned autoresizing = AutoresizingNone;
     QColor background;
@@ -234,6 +243,9 @@ private:
     QPointer<ViewController> owner;
     Anchors anchorSet;
     QPointer<QAbstractAnimation> frameAnimation;
+    bool keyboardModal = false;
+    QPointer<QWidget> focusBeforeModal;
+    QMetaObject::Connection focusTrap;
 };
 
 }  // namespace kestrova

@@ -84,6 +84,8 @@ public:
     // it (animated), a screen over the whole window stays. True when the key was used.
     // Screens with a Cancel of their own answer it as a tap on that Cancel.
     virtual bool escapeKeyPressed();
+    // Return on this screen, the one on top, when no view took it. True when it was used.
+    virtual bool returnKeyPressed() { return false; }
 
     ViewController* presentedViewController() const { return presented; }
     ViewController* presentingViewController() const { return presenting; }

@@ -119,28 +119,54 @@ void Window::layoutSubviews() {
     if (root && root->isViewLoaded()) root->view()->setFrame(bounds());
 }
 
-bool Window::handleEscapeKey() {
+View* Window::keyboardModalView() const {
+    ViewController* top = topViewController();
+    if (!top || !top->isViewLoaded()) return nullptr;
+    const QList<View*> views = top->view()->findChildren<View*>();
+    for (auto it = views.crbegin(); it != views.crend(); ++it)
+        if ((*it)->isKeyboardModal() && (*it)->isVisibleTo(this)) return *it;
+    return nullptr;
+}
+
+QWidget* Window::keyScope() const {
+    if (View* modal = keyboardModalView()) return modal;
+    ViewController* top = topViewController();
+    return top && top->isViewLoaded() ? top->view() : nullptr;
+}
+
+bool Window::answerKey(bool (Control::*isEquivalent)() const, bool (ViewController::*screenAnswer)()) {
     ViewController* top = topViewController();
     if (!top || !top->isViewLoaded()) return false;
-    // An overlay's Cancel lies over the screen it was added to: it goes first, the latest one
-    // when there are several.
-    const QList<Control*> controls = top->view()->findChildren<Control*>();
+    View* modal = keyboardModalView();
+    QWidget* scope = modal ? static_cast<QWidget*>(modal) : top->view();
+    // An overlay's control lies over the screen it was added to: it goes first, the latest
+    // one when there are several.
+    const QList<Control*> controls = scope->findChildren<Control*>();
     for (auto it = controls.crbegin(); it != controls.crend(); ++it) {
         Control* c = *it;
-        if (c->isEscapeKeyEquivalent() && c->isEnabled() && c->isVisibleTo(this)) {
+        if ((c->*isEquivalent)() && c->isEnabled() && c->isVisibleTo(this)) {
             c->sendActions(ControlEvent::TouchUpInside);
             return true;
         }
     }
-    return top->escapeKeyPressed();
+    // An overlay that keeps the keys answers them itself; the screen under it does not.
+    return !modal && (top->*screenAnswer)();
+}
+
+bool Window::handleEscapeKey() {
+    return answerKey(&Control::isEscapeKeyEquivalent, &ViewController::escapeKeyPressed);
+}
+
+bool Window::handleReturnKey() {
+    return answerKey(&Control::isReturnKeyEquivalent, &ViewController::returnKeyPressed);
 }
 
 ScrollView* Window::keyScrollTarget() const {
-    ViewController* top = topViewController();
-    if (!top || !top->isViewLoaded()) return nullptr;
+    QWidget* scope = keyScope();
+    if (!scope) return nullptr;
     ScrollView* best = nullptr;
     qreal bestArea = 0;
-    for (ScrollView* s : top->view()->findChildren<ScrollView*>()) {
+    for (ScrollView* s : scope->findChildren<ScrollView*>()) {
         if (!s->isVisibleTo(this) || !s->scrollsVerticallyNow()) continue;
         const qreal area = qreal(s->width()) * s->height();
         if (area > bestArea) {
@@ -152,16 +178,20 @@ ScrollView* Window::keyScrollTarget() const {
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (handleEscapeKey()) {
-            event->accept();
-            return;
-        }
+    const int key = event->key();
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    bool used = false;
+    if (key == Qt::Key_Escape) {
+        used = handleEscapeKey();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        used = !shortcut && handleReturnKey();
     } else if (ScrollView* s = keyScrollTarget()) {
-        if (s->scrollForKey(event->key(), event->modifiers())) {
-            event->accept();
-            return;
-        }
+        used = s->scrollForKey(key, event->modifiers());
+    }
+    // An overlay that keeps the keys lets none of them through to the screen behind it.
+    if (used || keyboardModalView()) {
+        event->accept();
+        return;
     }
     View::keyPressEvent(event);
 }

@@ -7,6 +7,7 @@
 
 namespace kestrova {
 
+class Control;
 class ScrollView;
 class ViewController;
 
@@ -45,9 +46,13 @@ public:
     // Esc: a Cancel control shown on the screen on top (an overlay's), else that screen's
     // own answer. True when the key was used.
     bool handleEscapeKey();
+    // Return: the same with the default control (an overlay's Select).
+    bool handleReturnKey();
     // The scroll view that takes the scroll keys no focused view took: the largest one that
-    // scrolls up and down on the screen on top.
+    // scrolls up and down on the screen on top (inside its keyboard-modal overlay, if any).
     ScrollView* keyScrollTarget() const;
+    // The keyboard-modal overlay shown on the screen on top, the latest one (View).
+    View* keyboardModalView() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -56,6 +61,11 @@ protected:
 
 private:
     void installRootView();
+    // Where the keys of the screen on top go: its overlay that keeps the keys, or its view.
+    QWidget* keyScope() const;
+    // Esc or Return: the shown, enabled control of the key scope that is the key's equivalent,
+    // else (no overlay keeps the keys) the screen on top's own answer.
+    bool answerKey(bool (Control::*isEquivalent)() const, bool (ViewController::*screenAnswer)());
 
     QPointer<ViewController> root;
     bool rootViewPending = false;  // the root's view waits for makeKeyAndVisible

@@ -97,6 +97,8 @@ void MainViewController::loadView() {
     table->setAnchors(makeAnchors(0, 0, topBarTop + topBarHeight + 4, 0));
     table->setDataSource(this);
     table->setDelegate(this);
+    // The forecast is what the keys scroll; Tab goes on to the buttons.
+    table->setFocusPolicy(Qt::StrongFocus);
     // The storyboard's prototype cells; the section cards are registered as classes when
     // the view has loaded, the air-quality row's nib too.
     table->registerPrototype(QStringLiteral("WeatherCell"),
@@ -193,6 +195,8 @@ void MainViewController::viewWillAppear(bool animated) {
 void MainViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     applyAppFont(view());
+    // Not the first button in the window: Space on it would open the time picker.
+    if (tableView) tableView->setFocus(Qt::OtherFocusReason);
 }
 
 void MainViewController::logLaunchCount() {

@@ -1,6 +1,5 @@
 #include "Screens/Reminders/AlarmHelper.h"
 
-
 #include "Config/ConfigVars.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
@@ -149,6 +148,9 @@ void AlarmHelper::showPicker(ViewController* controller) {
     select->setTitle(configuredText("Select"), ControlStateNormal);
     select->addTarget(
         ControlEvent::TouchUpInside, [this] { selectAlarmTime(); }, this);
+    select->setReturnKeyEquivalent(true);
+    // The keys work the wheels, Return and Esc the buttons; none reach the dimmed screen.
+    timeV->setKeyboardModal(true);
 
     v->addSubview(timeV);
     timeV->raise();

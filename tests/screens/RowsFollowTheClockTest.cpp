@@ -2,15 +2,17 @@
 // last ones still moves the prayer strip's colours, the header's next prayer and the ranges
 // card's "Today" on to the refresh's moment, and a window left open moves them on by itself
 // when a prayer time passes or a day begins, from the answer it holds, without a request.
+#include <QSignalSpy>
+
 #include "Data/ElevationHelper.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
-#include "Platform/Notifications/WallClockTimer.h"
+#include "Platform/Foundation/WallClockTimer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StackView.h"
 #include "RenderToPng.h"
 #include "ScreenTestSupport.h"
-#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/PrayerTimeColors.h"
 #include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
@@ -34,11 +36,11 @@ protected:
         ScreenTest::SetUp();
         TimeZone::setCurrentForTesting(QStringLiteral("Asia/Riyadh"));
         services.setFixedTime(servicesMoment);
-        ScreenClock::setForTesting([this] { return Date{clock}; });
+        Clock::setForTesting([this] { return Date{clock}; });
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        ScreenClock::setForTesting({});
+        Clock::resetForTesting();
         TimeZone::setCurrentForTesting(QString());
         ElevationHelper::resetForTesting();
     }
@@ -131,11 +133,13 @@ protected:
 
     // The clock moves to the moment and the screen's timer fires, as it does at that moment.
     void clockReaches(MainViewController* screen, double moment) {
-        clock = moment;
         auto* timer = screen->findChild<WallClockTimer*>();
         ASSERT_NE(timer, nullptr) << "the screen follows no clock";
         ASSERT_TRUE(timer->isActive());
-        emit timer->timeout();
+        QSignalSpy fired(timer, &WallClockTimer::timeout);
+        clock = moment;
+        Clock::setForTesting([this] { return Date{clock}; });
+        ASSERT_TRUE(fired.count() > 0 || fired.wait(waitCap));
         uitest::flushLayout(5);
     }
 
@@ -207,14 +211,11 @@ TEST_F(RowsFollowTheClockTest, AnOpenWindowMovesOnAtEachPrayerAndAtMidnightWitho
     EXPECT_NE(days[0], L("Today"));
     EXPECT_EQ(days[1], L("Today"));
 
-    // The timer itself: with the screen's clock a quarter second before the next Fajr, the
-    // screen moves on to Dhuhr when the system's clock gets there.
+    // The timer itself: with the clock a quarter second before the next Fajr and running, the
+    // screen moves on to Dhuhr when the clock gets there.
     const double fajr = prayerMoment(screen, "Fajr", riyadhMidnight + day);
     const double lead = Date::now().timeIntervalSince1970 - fajr + 0.25;
-    ScreenClock::setForTesting([lead] { return Date{Date::now().timeIntervalSince1970 - lead}; });
-    auto* timer = screen->findChild<WallClockTimer*>();
-    ASSERT_NE(timer, nullptr);
-    emit timer->timeout();  // arms for the new clock
+    Clock::setForTesting([lead] { return Date{Date::now().timeIntervalSince1970 - lead}; });
     ASSERT_TRUE(waitUntil([&] { return nextPrayerOnScreen(screen) == nextPrayerLine("Dhuhr", t->Dhuhr); }));
     EXPECT_EQ(passedOnScreen(screen), QList<bool>({true, false, false, false, false, false}));
 

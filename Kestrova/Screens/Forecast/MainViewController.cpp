@@ -7,6 +7,7 @@
 #include "Data/ElevationHelper.h"
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -30,7 +31,6 @@
 #include "Screens/Common/LayoutAnchors.h"
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
-#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
 #include "Screens/Forecast/Cells/CompassCell.h"
 #include "Screens/Forecast/Cells/DailyTableViewCell.h"
@@ -314,11 +314,7 @@ void MainViewController::followClock() {
         clockTimer = new WallClockTimer(this);
         connect(clockTimer, &WallClockTimer::timeout, this, &MainViewController::clockMomentPassed);
     }
-    const Date now = ScreenClock::now();
-    const Date next = presentation.nextChangeAfter(now);
-    // The timer counts the system's clock, which the screen's is outside tests.
-    clockTimer->startAt(Date::now().timeIntervalSince1970 +
-                        (next.timeIntervalSince1970 - now.timeIntervalSince1970));
+    clockTimer->startAt(presentation.nextChangeAfter(Clock::now()).timeIntervalSince1970);
 }
 
 void MainViewController::clockMomentPassed() {
@@ -473,14 +469,14 @@ MainViewController::ShownRow MainViewController::shownRowFor(const PresentationR
     // passed/upcoming colours, the ranges card's "Today" and weekdays.
     if (const auto* strip = row.as<TimeTableCellPresentation>()) {
         shown.zone = TimeZone::current().identifier();
-        const Date now = ScreenClock::now();
+        const Date now = Clock::now();
         if (strip->sections)
             for (const TimeCollectionCellPresentation& item : *strip->sections)
                 shown.passed.append(TimeCollectionViewCell::showsPassed(item, now));
     }
     if (row.is<TemperatureRangesPresentation>()) {
         shown.zone = TimeZone::current().identifier();
-        shown.today = Calendar::current().startOfDay(ScreenClock::now()).timeIntervalSince1970;
+        shown.today = Calendar::current().startOfDay(Clock::now()).timeIntervalSince1970;
     }
     // The height arrives by a request of its own, maybe after the rows.
     if (row.is<SunRiseSetWindPresentation>()) shown.elevation = ElevationHelper::lastElevation;

@@ -60,8 +60,10 @@ protected:
     // A pull on the table, waited for until its answer and its air quality are on screen.
     void pulled(MainViewController* screen) {
         screen->refresh();
-        ASSERT_FALSE(hasRow(screen, "DailyWeatherTableViewCell"));
-        ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+        ASSERT_FALSE(screen->indicatorLoader->isHidden());
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->indicatorLoader->isHidden() && hasRow(screen, "DailyWeatherTableViewCell");
+        }));
         settleNetwork();
         uitest::flushLayout(5);
     }
@@ -224,24 +226,25 @@ TEST_F(RowsFollowTheClockTest, AnOpenWindowMovesOnAtEachPrayerAndAtMidnightWitho
     EXPECT_EQ(services.requestLog().size(), requests);
 }
 
-TEST_F(RowsFollowTheClockTest, AFailedOrRunningRefreshLeavesTheClockAlone) {
+TEST_F(RowsFollowTheClockTest, ARunningOrFailedRefreshKeepsTheRowsOnScreenAndTheirClock) {
     clock = servicesMoment;
     MainViewController* screen = launched();
     auto* timer = screen->findChild<WallClockTimer*>();
     ASSERT_NE(timer, nullptr);
     ASSERT_TRUE(timer->isActive());
+    const auto rows = screen->presentation.rows;
 
-    // While a refresh runs, the rows are the empty model's: nothing for the clock to move.
+    // While a refresh of the same place runs, and after it failed, the rows on screen stay
+    // in the row model and go on following the clock.
     services.setFailure(SampleServices::Endpoint::Daily, SampleServices::Failure::NotJSON);
     URLSession::shared().removeAllCachedResponses();
     screen->refresh();
-    EXPECT_FALSE(timer->isActive());
-    ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
-    EXPECT_FALSE(timer->isActive());
-    const auto rows = screen->presentation.rows;
-    emit timer->timeout();
+    EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(screen->presentation.rows, rows);
-    EXPECT_EQ(screen->presentation.prayerIndex, -1);
+    ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(screen->presentation.rows, rows);
+    EXPECT_GE(screen->presentation.prayerIndex, 0);
 }
 
 TEST_F(RowsFollowTheClockTest, AHeightThatArrivesAfterTheRowsShowsAtTheNextReload) {

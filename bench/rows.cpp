@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Config/ProductVariant.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Screens/Forecast/MainViewControllerPresentation.h"
 #include "Screens/Reminders/AlarmHelper.h"
@@ -71,7 +72,7 @@ void BM_RowModelRebuild(benchmark::State& state) {
     air.pm2_5 = 0.5;
     air.pm10 = 0.54;
     MainViewControllerPresentation presentation;
-    presentation.now = [] { return Date{double(monday + 3600)}; };
+    Clock::setForTesting(Date{double(monday + 3600)});
     for (auto _ : state) {
         presentation.update(weather, cities, false);
         presentation.updatePollution(air);
@@ -84,7 +85,7 @@ BENCHMARK(BM_RowModelRebuild)->Unit(benchmark::kMicrosecond);
 // every such moment while the window stays open.
 void BM_NextChangeAfter(benchmark::State& state) {
     MainViewControllerPresentation presentation;
-    presentation.now = [] { return Date{double(monday + 3600)}; };
+    Clock::setForTesting(Date{double(monday + 3600)});
     presentation.update(model(), {}, false);
     for (auto _ : state) benchmark::DoNotOptimize(presentation.nextChangeAfter(Date{double(monday + 3600)}));
 }
@@ -97,7 +98,7 @@ void BM_ScheduleReminders(benchmark::State& state) {
     UserNotificationCenter center(
         dir.filePath("reminders.json"), [] { return double(monday - 86400); }, nullptr);
     UserNotificationCenter::setCurrentForTesting(&center);
-    PushManager::setNowForTesting([] { return Date{double(monday - 86400)}; });
+    Clock::setForTesting(Date{double(monday - 86400)});
     QList<DailyWeather> days = model().daily.mid(0, state.range(0));
     AlarmHelper helper;
     helper.alarmH = 7;
@@ -105,7 +106,7 @@ void BM_ScheduleReminders(benchmark::State& state) {
     helper.alarmAM = 0;
     for (auto _ : state) helper.scheduleAlarms(days);
     UserNotificationCenter::setCurrentForTesting(nullptr);
-    PushManager::setNowForTesting({});
+    Clock::resetForTesting();
 }
 BENCHMARK(BM_ScheduleReminders)->Arg(1)->Arg(7)->Arg(16)->Unit(benchmark::kMillisecond);
 

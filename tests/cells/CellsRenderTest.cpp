@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "CellsTestSupport.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/NightSkyView.h"
@@ -20,7 +21,7 @@ namespace {
 class CellsRenderTest : public CellsTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void TearDown() override {
-        TimeCollectionViewCell::setClockForTesting({});
+        Clock::resetForTesting();
         CellsTest::TearDown();
     }
 };
@@ -42,7 +43,7 @@ void expectNoOverlap(const QList<Label*>& labels, const QString& what) {
 TEST_P(CellsRenderTest, CardsOfTheTopOfTheScreen) {
     const bool arabic = QString(GetParam()) == "ar";
     useLanguage(QString::fromLatin1(GetParam()));
-    TimeCollectionViewCell::setClockForTesting([] { return utcOn16Dec(12, 30); });
+    Clock::setForTesting(utcOn16Dec(12, 30));
 
     NightSkyView sky;
     sky.resize(390, 844);

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "CellsTestSupport.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
@@ -54,7 +55,7 @@ TimeTableCellPresentation hourlyStrip(int count) {
 class StripCellTest : public CellsTest {
 protected:
     void TearDown() override {
-        TimeCollectionViewCell::setClockForTesting({});
+        Clock::resetForTesting();
         CellsTest::TearDown();
     }
     // A strip whose collection is `stripWidth` wide (the card is inset 12 on both sides).
@@ -235,7 +236,7 @@ TEST_F(StripCellTest, NoRecordOrNoSectionsGivesAnEmptyStripAndTitle) {
 
 TEST_F(StripCellTest, PrayerItemsShowTheirTimeNameAndPassedColours) {
     // 11:00 UTC on the test device (zone UTC): Fajr and Sunrise have passed.
-    TimeCollectionViewCell::setClockForTesting([] { return utcOn16Dec(11, 0); });
+    Clock::setForTesting(utcOn16Dec(11, 0));
     auto strip = makeStrip();
     configure(strip->cell, TimeTableType::prayer, prayerStrip());
     ASSERT_EQ(items(strip->cell).size(), 6);
@@ -272,7 +273,7 @@ TEST_F(StripCellTest, PrayerItemsShowTheirTimeNameAndPassedColours) {
 }
 
 TEST_F(StripCellTest, WeatherItemsAndTheirReuse) {
-    TimeCollectionViewCell::setClockForTesting([] { return utcOn16Dec(11, 0); });
+    Clock::setForTesting(utcOn16Dec(11, 0));
     auto strip = makeStrip();
     TimeTableCellPresentation record = hourlyStrip(4);
     QList<TimeCollectionCellPresentation>& list = *record.sections;
@@ -355,7 +356,7 @@ TEST_F(StripCellTest, AnItemOfAnotherClassIsReplacedByAnEmptyOne) {
 // The shown times are kept per time and locale: a change of language shows the other
 // language's clock text at once, and coming back shows the first one again.
 TEST_F(StripCellTest, PrayerTimesFollowTheLanguageBothWays) {
-    TimeCollectionViewCell::setClockForTesting([] { return utcOn16Dec(11, 0); });
+    Clock::setForTesting(utcOn16Dec(11, 0));
     QStringList shown;
     for (const char* language : {"en", "ar", "en", "ar"}) {
         SCOPED_TRACE(language);

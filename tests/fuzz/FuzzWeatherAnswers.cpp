@@ -14,6 +14,7 @@
 #include "Data/PlaceTimeZone.h"
 #include "Data/WeatherModel.h"
 #include "FuzzChecks.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/JSON.h"
 #include "Screens/Forecast/Cells/DailyTableViewCell.h"
 #include "Screens/Forecast/Cells/DailyWeatherTableViewCell.h"
@@ -83,7 +84,7 @@ WeatherModel mapAnswers(const JSON& json) {
 // hours than the service gives.
 QString buildRows(MainViewControllerPresentation& presentation, const WeatherModel& model,
                   const PollutionModel& pollution, bool prayerFirst) {
-    presentation.now = [] { return Date{1797400000}; };
+    Clock::setForTesting(Date{1797400000});
     presentation.update(model, {}, prayerFirst);
     presentation.updatePollution(pollution);
     for (const PresentationRow& row : presentation.rows) {

@@ -9,6 +9,7 @@
 #include "FileWrites.h"
 #include "Legacy/WXController.h"
 #include "LegacyTestSupport.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Notifications/AutostartEntry.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/UI/Window.h"
@@ -58,13 +59,13 @@ protected:
     void TearDown() override {
         window.reset();
         UserNotificationCenter::setCurrentForTesting(nullptr);
-        PushManager::setNowForTesting({});
+        Clock::resetForTesting();
         LocationPlatform::setSourceFactoryForTesting({});
         LegacyTest::TearDown();
     }
     void setNow(double t) {
         now = t;
-        PushManager::setNowForTesting([this] { return Date{now}; });
+        Clock::setForTesting(Date{now});
     }
     void storeTime(qint64 h, qint64 m, qint64 am) {
         UserDefaults::standard().setObject(h, "timeAlarmH");

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -17,8 +18,8 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Screens/Reminders/AlarmHelper.h"
-#include "Waits.h"
 #include "Screens/Reminders/PushManager.h"
+#include "Waits.h"
 
 using namespace kestrova;
 using kestrova::testing::drainMainQueue;
@@ -68,13 +69,13 @@ protected:
     void TearDown() override {
         qApp->setLayoutDirection(Qt::LeftToRight);
         UserNotificationCenter::setCurrentForTesting(nullptr);
-        PushManager::setNowForTesting({});
+        Clock::resetForTesting();
         TimeZone::setCurrentForTesting(QString());
         clearTime();
     }
     void setNow(double t) {
         now = t;
-        PushManager::setNowForTesting([this] { return Date{now}; });
+        Clock::setForTesting(Date{now});
     }
     // Pending reminders as (fire date, text), in fire order.
     QList<std::pair<double, QString>> pending() const {

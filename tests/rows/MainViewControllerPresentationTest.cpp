@@ -6,6 +6,7 @@
 
 #include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -114,9 +115,10 @@ protected:
     void SetUp() override {
         UserDefaults::standard().removeObject(CalculationMethod::defaultsKey);
         // 2024-03-04 13:00 UTC on a device in UTC: after Dhuhr, before Asr.
-        presentation.now = [] { return Date{1709557200}; };
+        Clock::setForTesting(Date{1709557200});
     }
     void TearDown() override {
+        Clock::resetForTesting();
         UserDefaults::standard().removeObject(CalculationMethod::defaultsKey);
         setPrayerFirstLayoutForTesting(std::nullopt);
     }
@@ -272,7 +274,7 @@ TEST_F(RowModelTest, NextPrayerLineNeedsPrayerTimesButNoCurrentWeather) {
 
     WeatherModel onlyPrayers;
     onlyPrayers.prayerTimes = prayers();
-    presentation.now = [] { return Date{1709596800}; };  // 2024-03-05 00:00 UTC: after Isha
+    Clock::setForTesting(Date{1709596800});  // 2024-03-05 00:00 UTC: after Isha
     presentation.update(onlyPrayers, cities, false);
     WeatherCellPresentation header = *presentation.rows[0].as<WeatherCellPresentation>();
     EXPECT_EQ(header.nextPrayer, "Next prayer: Fajr " + bullet + " 4:52 AM");

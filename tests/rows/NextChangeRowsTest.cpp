@@ -3,6 +3,7 @@
 // device's zone, whichever comes first, and always later than the moment asked about.
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "RiyadhModel.h"
 #include "Screens/Forecast/MainViewControllerPresentation.h"
@@ -17,7 +18,10 @@ constexpr double hour = 3600, minute = 60;
 
 class NextChangeRowsTest : public ::testing::Test {
 protected:
-    void TearDown() override { TimeZone::setCurrentForTesting(QString()); }
+    void TearDown() override {
+        Clock::resetForTesting();
+        TimeZone::setCurrentForTesting(QString());
+    }
 };
 
 TEST_F(NextChangeRowsTest, TheNextPrayerTimeOrTheFirstNewDay) {
@@ -54,7 +58,7 @@ TEST_F(NextChangeRowsTest, TheNextPrayerTimeOrTheFirstNewDay) {
         SCOPED_TRACE(c.what);
         TimeZone::setCurrentForTesting(QString::fromLatin1(c.device));
         MainViewControllerPresentation presentation;
-        presentation.now = [&] { return Date{c.after}; };
+        Clock::setForTesting(Date{c.after});
         presentation.update(riyadhModel(c.prayers, QStringLiteral("Asia/Riyadh"), QString::fromLatin1(c.fajr)), {}, false);
         EXPECT_EQ(presentation.nextChangeAfter(Date{c.after}).timeIntervalSince1970, c.expected);
     }

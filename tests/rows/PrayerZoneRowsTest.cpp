@@ -2,6 +2,7 @@
 // model carries, and not by the zone the device is set to.
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Label.h"
@@ -33,9 +34,12 @@ class PrayerZoneRowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // 2024-06-11 09:41 UTC: 12:41 in Riyadh.
-        presentation.now = [] { return Date{1718098860}; };
+        Clock::setForTesting(Date{1718098860});
     }
-    void TearDown() override { TimeZone::setCurrentForTesting(QString()); }
+    void TearDown() override {
+        Clock::resetForTesting();
+        TimeZone::setCurrentForTesting(QString());
+    }
     MainViewControllerPresentation presentation;
 };
 
@@ -72,7 +76,7 @@ TEST_F(PrayerZoneRowsTest, AModelWithoutAZoneKeepsTheDevicesClock) {
 TEST_F(PrayerZoneRowsTest, AStripItemIsPassedOrUpcomingOnThePlacesClock) {
     // 12:41 in Riyadh, 09:41 on a UTC device: Dhuhr at 11:51 has passed in Riyadh.
     TimeZone::setCurrentForTesting(QStringLiteral("UTC"));
-    TimeCollectionViewCell::setClockForTesting([] { return Date{1718098860}; });
+    Clock::setForTesting(Date{1718098860});
     std::unique_ptr<TimeCollectionViewCell> cell(TimeCollectionViewCell::fromPrototype());
     struct Case {
         const char* time;
@@ -97,7 +101,7 @@ TEST_F(PrayerZoneRowsTest, AStripItemIsPassedOrUpcomingOnThePlacesClock) {
         ASSERT_TRUE(cell->timeLbl);
         EXPECT_EQ(cell->timeLbl->textColor(), c.passed ? prayerPassedColor() : prayerUpcomingColor());
     }
-    TimeCollectionViewCell::setClockForTesting({});
+    Clock::resetForTesting();
 }
 
 }  // namespace

@@ -72,10 +72,11 @@ TEST_F(ForecastScreenTest, FirstFixRefreshesOnceThenAPullReplacesItAndTheLateFir
     const QString firstID = screen->weatherRequestID;
     EXPECT_NE(firstID, launchID);
     EXPECT_NEAR(screen->webManager->currentLocation()->coordinate().latitude, 24.7136, 1e-3);
-    // Refreshing: the indicator runs and the rows are those of the empty model.
+    // Refreshing: the indicator runs and the rows are those on screen, none yet.
     ASSERT_TRUE(screen->indicatorLoader);
     EXPECT_FALSE(screen->indicatorLoader->isHidden());
-    EXPECT_EQ(identifiers(screen), emptyModelRows);
+    EXPECT_EQ(identifiers(screen), QStringList());
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 0);
 
     // The pull comes once the first refresh's request is held at the proxy.
     ASSERT_TRUE(waitUntil([&] { return proxy.receivedCount("/data/2.5/weather") == 1; }));
@@ -176,12 +177,13 @@ TEST_F(ForecastScreenTest, EveryServiceFailingShowsExactlyOneForecastAlert) {
     EXPECT_TRUE(screen->indicatorLoader->isHidden());
 }
 
-TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAsItWasWithPlainCellsPastTheEmptiedRows) {
+TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAndItsRowsAsTheyWere) {
     useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
     MainViewController* screen = launch();
     ASSERT_TRUE(waitUntil([&] { return airQualityShown(screen); }));
     const int shownRows = screen->tableView->numberOfRowsInSection(0);
     ASSERT_EQ(shownRows, 9);
+    const QList<PresentationRow> rows = screen->presentation.rows;
 
     for (Endpoint e : {Endpoint::Weather, Endpoint::Forecast, Endpoint::Daily})
         services.setFailure(e, Failure::Status500);
@@ -191,18 +193,15 @@ TEST_F(ForecastScreenTest, AFailedRefreshLeavesTheTableAsItWasWithPlainCellsPast
     ASSERT_TRUE(waitUntil([&] { return presentedAlerts().size() == 1; }));
 
     EXPECT_FALSE(screen->refreshControl->isRefreshing());
-    EXPECT_EQ(identifiers(screen), emptyModelRows);
+    // The place on screen keeps its rows, in the row model as in the table.
+    EXPECT_EQ(screen->presentation.rows, rows);
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), shownRows);
-    std::unique_ptr<TableViewCell> past(screen->cellForRowAt(screen->tableView, IndexPath::forRow(8)));
-    ASSERT_NE(past, nullptr);
-    EXPECT_STREQ(past->metaObject()->className(), "kestrova::TableViewCell");
-    // Within the emptied rows: the header of the empty model.
-    auto* within =
+    auto* header =
         qobject_cast<WeatherTableViewCell*>(screen->cellForRowAt(screen->tableView, IndexPath::forRow(0)));
-    ASSERT_NE(within, nullptr);
-    ASSERT_TRUE(within->presenttaion);
-    EXPECT_EQ(within->presenttaion->locationName, std::nullopt);
-    EXPECT_EQ(within->presenttaion->temp, std::nullopt);
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->presenttaion);
+    EXPECT_NE(header->presenttaion->locationName, std::nullopt);
+    EXPECT_NE(header->presenttaion->temp, std::nullopt);
 }
 
 TEST_F(ForecastScreenTest, AnErrorWithATextIsShownInTheAlert) {

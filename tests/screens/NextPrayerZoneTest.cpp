@@ -1,6 +1,7 @@
 // The whole road from the prayer service's answer for Riyadh to the header's next prayer,
 // on devices set to UTC, to Riyadh's zone and to UTC-5: the header names the prayer that is
 // next in Riyadh, in Riyadh's clock.
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "ScreenTestSupport.h"
 
@@ -23,6 +24,7 @@ class NextPrayerZoneTest : public ScreenTest {
 protected:
     void TearDown() override {
         ScreenTest::TearDown();
+        Clock::resetForTesting();
         TimeZone::setCurrentForTesting(QString());
     }
 };
@@ -40,7 +42,7 @@ TEST_F(NextPrayerZoneTest, TheHeaderNamesTheNextPrayerOfRiyadhWhateverTheDevices
         useSource(SimulatedPositionSource::Behaviour::Deliver, {fixAt(24.7136, 46.6753)});
         MainViewController* screen = launch();
         ASSERT_NE(screen, nullptr);
-        screen->presentation.now = [] { return Date{double(moment)}; };
+        Clock::setForTesting(Date{double(moment)});
         ASSERT_TRUE(waitUntil([&] {
             const auto h = header(screen);
             return h && h->nextPrayer.has_value();

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/UI/Label.h"
 #include "RenderToPng.h"
@@ -84,6 +85,7 @@ protected:
     }
     void TearDown() override {
         ScreenTest::TearDown();
+        Clock::resetForTesting();
         TimeZone::setCurrentForTesting(QString());
     }
 
@@ -99,7 +101,7 @@ protected:
             screen->requestWeather(CLLocation(24.7136, 46.6753));
         }
         if (!screen) return nullptr;
-        screen->presentation.now = [moment] { return Date{double(moment)}; };
+        Clock::setForTesting(Date{double(moment)});
         const QString fajr = prayers.timings.value("Fajr").toString();
         EXPECT_TRUE(waitUntil([&] {
             const auto& p = screen->viewModel->weather.prayerTimes;

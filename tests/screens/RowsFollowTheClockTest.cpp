@@ -2,15 +2,17 @@
 // last ones still moves the prayer strip's colours, the header's next prayer and the ranges
 // card's "Today" on to the refresh's moment, and a window left open moves them on by itself
 // when a prayer time passes or a day begins, from the answer it holds, without a request.
+#include <QSignalSpy>
+
 #include "Data/ElevationHelper.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
-#include "Platform/Notifications/WallClockTimer.h"
+#include "Platform/Foundation/WallClockTimer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StackView.h"
 #include "RenderToPng.h"
 #include "ScreenTestSupport.h"
-#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/PrayerTimeColors.h"
 #include "Screens/Forecast/Cells/SunRiseSetWindCell.h"
 #include "Screens/Forecast/Cells/TemperatureRangesCell.h"
@@ -34,11 +36,11 @@ protected:
         ScreenTest::SetUp();
         TimeZone::setCurrentForTesting(QStringLiteral("Asia/Riyadh"));
         services.setFixedTime(servicesMoment);
-        ScreenClock::setForTesting([this] { return Date{clock}; });
+        Clock::setForTesting([this] { return Date{clock}; });
     }
     void TearDown() override {
         ScreenTest::TearDown();
-        ScreenClock::setForTesting({});
+        Clock::resetForTesting();
         TimeZone::setCurrentForTesting(QString());
         ElevationHelper::resetForTesting();
     }
@@ -58,8 +60,10 @@ protected:
     // A pull on the table, waited for until its answer and its air quality are on screen.
     void pulled(MainViewController* screen) {
         screen->refresh();
-        ASSERT_FALSE(hasRow(screen, "DailyWeatherTableViewCell"));
-        ASSERT_TRUE(waitUntil([&] { return hasRow(screen, "DailyWeatherTableViewCell"); }));
+        ASSERT_FALSE(screen->indicatorLoader->isHidden());
+        ASSERT_TRUE(waitUntil([&] {
+            return screen->indicatorLoader->isHidden() && hasRow(screen, "DailyWeatherTableViewCell");
+        }));
         settleNetwork();
         uitest::flushLayout(5);
     }
@@ -131,11 +135,13 @@ protected:
 
     // The clock moves to the moment and the screen's timer fires, as it does at that moment.
     void clockReaches(MainViewController* screen, double moment) {
-        clock = moment;
         auto* timer = screen->findChild<WallClockTimer*>();
         ASSERT_NE(timer, nullptr) << "the screen follows no clock";
         ASSERT_TRUE(timer->isActive());
-        emit timer->timeout();
+        QSignalSpy fired(timer, &WallClockTimer::timeout);
+        clock = moment;
+        Clock::setForTesting([this] { return Date{clock}; });
+        ASSERT_TRUE(fired.count() > 0 || fired.wait(waitCap));
         uitest::flushLayout(5);
     }
 
@@ -207,14 +213,11 @@ TEST_F(RowsFollowTheClockTest, AnOpenWindowMovesOnAtEachPrayerAndAtMidnightWitho
     EXPECT_NE(days[0], L("Today"));
     EXPECT_EQ(days[1], L("Today"));
 
-    // The timer itself: with the screen's clock a quarter second before the next Fajr, the
-    // screen moves on to Dhuhr when the system's clock gets there.
+    // The timer itself: with the clock a quarter second before the next Fajr and running, the
+    // screen moves on to Dhuhr when the clock gets there.
     const double fajr = prayerMoment(screen, "Fajr", riyadhMidnight + day);
     const double lead = Date::now().timeIntervalSince1970 - fajr + 0.25;
-    ScreenClock::setForTesting([lead] { return Date{Date::now().timeIntervalSince1970 - lead}; });
-    auto* timer = screen->findChild<WallClockTimer*>();
-    ASSERT_NE(timer, nullptr);
-    emit timer->timeout();  // arms for the new clock
+    Clock::setForTesting([lead] { return Date{Date::now().timeIntervalSince1970 - lead}; });
     ASSERT_TRUE(waitUntil([&] { return nextPrayerOnScreen(screen) == nextPrayerLine("Dhuhr", t->Dhuhr); }));
     EXPECT_EQ(passedOnScreen(screen), QList<bool>({true, false, false, false, false, false}));
 
@@ -223,24 +226,25 @@ TEST_F(RowsFollowTheClockTest, AnOpenWindowMovesOnAtEachPrayerAndAtMidnightWitho
     EXPECT_EQ(services.requestLog().size(), requests);
 }
 
-TEST_F(RowsFollowTheClockTest, AFailedOrRunningRefreshLeavesTheClockAlone) {
+TEST_F(RowsFollowTheClockTest, ARunningOrFailedRefreshKeepsTheRowsOnScreenAndTheirClock) {
     clock = servicesMoment;
     MainViewController* screen = launched();
     auto* timer = screen->findChild<WallClockTimer*>();
     ASSERT_NE(timer, nullptr);
     ASSERT_TRUE(timer->isActive());
+    const auto rows = screen->presentation.rows;
 
-    // While a refresh runs, the rows are the empty model's: nothing for the clock to move.
+    // While a refresh of the same place runs, and after it failed, the rows on screen stay
+    // in the row model and go on following the clock.
     services.setFailure(SampleServices::Endpoint::Daily, SampleServices::Failure::NotJSON);
     URLSession::shared().removeAllCachedResponses();
     screen->refresh();
-    EXPECT_FALSE(timer->isActive());
-    ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
-    EXPECT_FALSE(timer->isActive());
-    const auto rows = screen->presentation.rows;
-    emit timer->timeout();
+    EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(screen->presentation.rows, rows);
-    EXPECT_EQ(screen->presentation.prayerIndex, -1);
+    ASSERT_TRUE(waitUntil([&] { return !presentedAlerts().isEmpty(); }));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(screen->presentation.rows, rows);
+    EXPECT_GE(screen->presentation.prayerIndex, 0);
 }
 
 TEST_F(RowsFollowTheClockTest, AHeightThatArrivesAfterTheRowsShowsAtTheNextReload) {

@@ -1,12 +1,22 @@
 // The main of every test program: the offscreen platform, a fixed zone and locale, and
 // private configuration, cache and data folders, so no test reads or writes the user's own.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+
+#include "Platform/Foundation/Clock.h"
+
+namespace {
+// A test that set the clock and failed before putting it back leaves the next one the
+// system's clock all the same.
+class ClockReset : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { kestrova::Clock::resetForTesting(); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -30,6 +40,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ClockReset);
     QApplication app(argc, argv);
     // Several tests read the layers' debug lines, which are off by default (the start-up
     // timing category stays off: it would add paint hooks).

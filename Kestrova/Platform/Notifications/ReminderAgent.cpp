@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Notifications/Logging.h"
 #include "Platform/Notifications/ReminderDelivery.h"
@@ -17,7 +18,7 @@ namespace {
 
 bool windowProcess = false;
 
-double systemClock() { return QDateTime::currentMSecsSinceEpoch() / 1000.0; }
+double systemClock() { return Clock::now().timeIntervalSince1970; }
 
 const char* describe(ReminderAgent::Outcome outcome) {
     switch (outcome) {

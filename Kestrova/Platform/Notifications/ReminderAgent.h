@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Foundation/WallClockTimer.h"
 #include "Platform/Notifications/AutostartEntry.h"
 #include "Platform/Notifications/DesktopNotifier.h"
 #include "Platform/Notifications/ReminderStore.h"
-#include "Platform/Notifications/WallClockTimer.h"
 
 namespace kestrova {
 

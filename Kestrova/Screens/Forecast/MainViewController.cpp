@@ -8,6 +8,7 @@
 #include "Data/ElevationHelper.h"
 #include "Data/SavedCities.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -31,7 +32,6 @@
 #include "Screens/Common/LayoutAnchors.h"
 #include "Screens/Common/LoadingIndicator.h"
 #include "Screens/Common/NightSkyView.h"
-#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/CitiesTableViewCell.h"
 #include "Screens/Forecast/Cells/CompassCell.h"
 #include "Screens/Forecast/Cells/DailyTableViewCell.h"
@@ -240,35 +240,33 @@ void MainViewController::applicationDidBecomeActiveWithNotification() {
 void MainViewController::requestWeather(const CLLocation& location) {
     weatherRequestID = newUUIDString();
     showLoader();
-    presentation.update(WeatherModel{}, loadSavedCities());
-    // The rows are the empty model's until the answer: nothing for the clock to move on.
-    shownModel.reset();
-    shownPollution.reset();
-    if (clockTimer) clockTimer->stop();
+    // The row model keeps the rows on screen, which go on following the clock, until the
+    // answer replaces them: what the table shows and what it is served never part.
     const QString requestID = weatherRequestID;
+    const QString cityName = selectedCityName;
+    awaitingAnswer = true;
     QPointer<MainViewController> self(this);
     viewModel->getCurrentWeather(
-        location, [self, requestID, location](bool success, std::optional<Error> error,
-                                              std::optional<WeatherModel> model) {
+        location, [self, requestID, location, cityName](bool success, std::optional<Error> error,
+                                                        std::optional<WeatherModel> model) {
             // Off the main thread: only copy the answer and hand it over.
-            dispatchMain(
-                [self, requestID, location, success, error = std::move(error), model = std::move(model)] {
-                    if (self) self->applyWeatherResult(requestID, location, success, error, model);
-                });
+            dispatchMain([self, requestID, location, cityName, success, error = std::move(error),
+                          model = std::move(model)] {
+                if (self) self->applyWeatherResult(requestID, location, cityName, success, error, model);
+            });
         });
 }
 
 void MainViewController::applyWeatherResult(const QString& requestID, const CLLocation& location,
-                                            bool success, const std::optional<Error>& error,
+                                            const QString& cityName, bool success,
+                                            const std::optional<Error>& error,
                                             const std::optional<WeatherModel>& model) {
     // A newer refresh owns the screen, the indicator and the pull control.
     if (requestID != weatherRequestID) return;
+    awaitingAnswer = false;
     if (success && model) {
-        presentation.update(*model, loadSavedCities());
+        showRows(*model, cityName, location);
         shownDays = model->daily;
-        shownModel = *model;
-        shownPollution.reset();
-        followClock();
         if (!model->daily.isEmpty()) scheduleReminders(model->daily);
         if (refreshControl) refreshControl->endRefreshing();
         tableView->reloadData();
@@ -289,9 +287,34 @@ void MainViewController::applyWeatherResult(const QString& requestID, const CLLo
             });
         return;
     }
+    // The place on screen keeps its last rows; another place shows its own empty rows, with
+    // nothing left of the place before.
+    if (!showsPlace(cityName, location)) {
+        showRows(WeatherModel{}, cityName, location);
+        tableView->reloadData();
+    }
     if (refreshControl) refreshControl->endRefreshing();
     hideLoader();
     showForecastError(error);
+}
+
+void MainViewController::showRows(const WeatherModel& model, const QString& cityName,
+                                  const CLLocation& location) {
+    presentation.update(model, loadSavedCities());
+    shownModel = model;
+    shownPollution.reset();
+    shownCityName = cityName;
+    shownCoordinate = location.coordinate();
+    followClock();
+}
+
+bool MainViewController::showsPlace(const QString& cityName, const CLLocation& location) const {
+    if (!shownModel || !shownCoordinate || cityName != shownCityName) return false;
+    // The device's position is one place whatever its latest fix; a city is its name at its
+    // position.
+    if (cityName.isEmpty()) return true;
+    const CLLocationCoordinate2D asked = location.coordinate();
+    return asked.latitude == shownCoordinate->latitude && asked.longitude == shownCoordinate->longitude;
 }
 
 void MainViewController::scheduleReminders(const QList<DailyWeather>& days) {
@@ -321,11 +344,7 @@ void MainViewController::followClock() {
         clockTimer = new WallClockTimer(this);
         connect(clockTimer, &WallClockTimer::timeout, this, &MainViewController::clockMomentPassed);
     }
-    const Date now = ScreenClock::now();
-    const Date next = presentation.nextChangeAfter(now);
-    // The timer counts the system's clock, which the screen's is outside tests.
-    clockTimer->startAt(Date::now().timeIntervalSince1970 +
-                        (next.timeIntervalSince1970 - now.timeIntervalSince1970));
+    clockTimer->startAt(presentation.nextChangeAfter(Clock::now()).timeIntervalSince1970);
 }
 
 void MainViewController::clockMomentPassed() {
@@ -475,19 +494,19 @@ MainViewController::ShownRow MainViewController::shownRowFor(const PresentationR
     ShownRow shown;
     shown.row = row;
     shown.locale = Locale::currentIdentifier();
-    if (row.is<WeatherCellPresentation>()) shown.cityName = selectedCityName;
+    if (row.is<WeatherCellPresentation>()) shown.cityName = headerName();
     // What the cells read from the clock and the zone besides their records: a strip's
     // passed/upcoming colours, the ranges card's "Today" and weekdays.
     if (const auto* strip = row.as<TimeTableCellPresentation>()) {
         shown.zone = TimeZone::current().identifier();
-        const Date now = ScreenClock::now();
+        const Date now = Clock::now();
         if (strip->sections)
             for (const TimeCollectionCellPresentation& item : *strip->sections)
                 shown.passed.append(TimeCollectionViewCell::showsPassed(item, now));
     }
     if (row.is<TemperatureRangesPresentation>()) {
         shown.zone = TimeZone::current().identifier();
-        shown.today = Calendar::current().startOfDay(ScreenClock::now()).timeIntervalSince1970;
+        shown.today = Calendar::current().startOfDay(Clock::now()).timeIntervalSince1970;
     }
     // The height arrives by a request of its own, maybe after the rows.
     if (row.is<SunRiseSetWindPresentation>()) shown.elevation = ElevationHelper::lastElevation;
@@ -509,7 +528,7 @@ MainViewController::ShownRow MainViewController::shownRowFor(const PresentationR
 }
 
 TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPath& indexPath) {
-    // A refresh empties the rows before the table is reloaded; rows past the end stay plain.
+    // Rows past the end of the model stay plain.
     if (indexPath.row < 0 || indexPath.row >= presentation.rows.size()) return new TableViewCell;
     const PresentationRow& row = presentation.rows[indexPath.row];
     TableViewCell* cell = table->dequeueReusableCell(row.identifier);
@@ -539,7 +558,7 @@ TableViewCell* MainViewController::cellForRowAt(TableView* table, const IndexPat
     if (const auto* header = row.as<WeatherCellPresentation>()) {
         if (auto* headerCell = qobject_cast<WeatherTableViewCell*>(cell)) {
             WeatherCellPresentation shown = *header;
-            if (!selectedCityName.isEmpty()) shown.locationName = selectedCityName;
+            if (const QString name = headerName(); !name.isEmpty()) shown.locationName = name;
             headerCell->setDelegate(this);
             headerCell->presenttaion = shown;
             headerCell->updateView();

@@ -14,8 +14,8 @@
 #include "Data/PollutionModel.h"
 #include "Data/WeatherModel.h"
 #include "Data/WebManager.h"
+#include "Platform/Foundation/WallClockTimer.h"
 #include "Platform/Location/Location.h"
-#include "Platform/Notifications/WallClockTimer.h"
 #include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
@@ -139,8 +139,9 @@ private:
     void setUpRefreshControl();
     void onWeatherFetched(const QString& requestID, const CLLocation& location, bool success,
                           std::optional<Error> error, std::optional<WeatherModel> model);
-    void applyWeatherResult(const QString& requestID, const CLLocation& location, bool success,
-                            const std::optional<Error>& error, const std::optional<WeatherModel>& model);
+    void applyWeatherResult(const QString& requestID, const CLLocation& location, const QString& cityName,
+                            bool success, const std::optional<Error>& error,
+                            const std::optional<WeatherModel>& model);
     void applyPollutionResult(const QString& requestID, const std::optional<PollutionModel>& model);
     // The reminders of an applied answer; while the launch still holds the reminder store,
     // they join its queue, which opens once the rows of this answer are painted.
@@ -156,6 +157,19 @@ private:
     // The answer the rows on screen were built from, while they are; the clock rebuilds them.
     std::optional<WeatherModel> shownModel;
     std::optional<PollutionModel> shownPollution;
+    // The place they are of: the name the header shows over the answer's own ("" for the
+    // device's position) and the position asked for.
+    QString shownCityName;
+    std::optional<CLLocationCoordinate2D> shownCoordinate;
+    // Whether the newest refresh has not answered yet.
+    bool awaitingAnswer = false;
+    // The name the header shows over the answer's own: the chosen city's, except while a
+    // refresh is on its way and the rows are still those of the place before.
+    QString headerName() const { return awaitingAnswer ? shownCityName : selectedCityName; }
+    // The rows of the model (an answer, or the empty model) for that place, followed by the clock.
+    void showRows(const WeatherModel& model, const QString& cityName, const CLLocation& location);
+    // Whether a refresh for the name and the position asks again for the place on screen.
+    bool showsPlace(const QString& cityName, const CLLocation& location) const;
 
     // The actions of the open method sheet, in the order of the methods they stand for.
     QList<QPointer<AlertAction>> methodActions;

@@ -8,6 +8,7 @@
 #include "Config/ProductVariant.h"
 #include "Data/CalculationMethod.h"
 #include "Data/PlaceTimeZone.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Screens/Common/DisplayHelpers.h"
@@ -105,7 +106,7 @@ void MainViewControllerPresentation::addWeatherRow(const WeatherModel& model) {
         record.feelsTemp = current->feels_like;
     }
     if (model.prayerTimes) {
-        const Date moment = now ? now() : Date::now();
+        const Date moment = Clock::now();
         // The prayer times are the place's clock: compare and show them in its zone.
         Calendar calendar = Calendar::current();
         calendar.setTimeZone(PlaceTimeZone::zoneOrDevice(model.timeZone));

@@ -12,7 +12,6 @@
 #include "Data/PrayerTimesModel.h"
 #include "Data/WeatherModel.h"
 #include "Platform/Foundation/DateTime.h"
-#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/PresentationRow.h"
 
 namespace kestrova {
@@ -26,11 +25,8 @@ public:
     qint64 daysIndex = 0;
     qint64 prayerIndex = -1;
 
-    // The present moment for the next-prayer line: the screen's clock; tests fix it.
-    std::function<Date()> now = &ScreenClock::now;
-
     // Rebuilds every row and both indexes in the order of the running product variant;
-    // an absent model changes nothing.
+    // an absent model changes nothing. The next-prayer line is the one at Clock::now().
     void update(const std::optional<WeatherModel>& weather, const QList<QVariantMap>& cities);
     // The same with the variant given: prayer strip first, or weather first.
     void update(const std::optional<WeatherModel>& weather, const QList<QVariantMap>& cities,

@@ -1,6 +1,7 @@
 #include "Screens/Reminders/AlarmHelper.h"
 
 #include "Config/ConfigVars.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -207,7 +208,7 @@ void AlarmHelper::replaceReminders(const QList<DailyWeather>& days) {
 
     const int hour = int(alarmH % 12) + (alarmAM == 1 ? 12 : 0);
     for (const DailyWeather& day : remaining) {
-        const Date base = day.dt ? Date{double(*day.dt)} : PushManager::now();
+        const Date base = day.dt ? Date{double(*day.dt)} : Clock::now();
         // A wall time that a clock change skips moves forward by the gap.
         std::optional<Date> fire =
             calendar.dateBySettingTime(hour, int(alarmM), 0, base, SkippedTimePolicy::Forward);

@@ -2,17 +2,13 @@
 
 #include <QDateTime>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Notifications/LocalNotifications.h"
 #include "Screens/Logging.h"
 
 namespace kestrova {
 
 namespace {
-std::function<Date()>& clockOverride() {
-    static std::function<Date()> clock;
-    return clock;
-}
-
 // The console form of a moment, "2024-03-04 19:00:00 +0000".
 QString consoleText(Date date) {
     return QDateTime::fromMSecsSinceEpoch(qint64(date.timeIntervalSince1970 * 1000), Qt::UTC)
@@ -20,10 +16,6 @@ QString consoleText(Date date) {
            QStringLiteral(" +0000");
 }
 }  // namespace
-
-void PushManager::setNowForTesting(std::function<Date()> now) { clockOverride() = std::move(now); }
-
-Date PushManager::now() { return clockOverride() ? clockOverride()() : Date::now(); }
 
 void PushManager::initPush() {
     LocalNotifications::registerUserNotificationSettings(
@@ -34,7 +26,7 @@ void PushManager::initPush() {
 }
 
 bool PushManager::scheduleLocalPush(const QString& text, Date fireDate) {
-    const Date current = now();
+    const Date current = Clock::now();
     if (current > fireDate) {
         qCDebug(lcScreens).noquote() << consoleText(current) + " > " + consoleText(fireDate);
         return false;

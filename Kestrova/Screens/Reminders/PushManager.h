@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "Platform/Foundation/DateTime.h"
 
@@ -18,10 +17,6 @@ public:
     // Schedules one notification with the text at the fire date; a fire date already
     // passed is skipped with a console line. True when it was scheduled.
     static bool scheduleLocalPush(const QString& text, Date fireDate);
-
-    // Tests: fix the present moment (an empty function restores the clock).
-    static void setNowForTesting(std::function<Date()> now);
-    static Date now();
 };
 
 }  // namespace kestrova

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/DisplayHelpers.h"
-#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/TemperatureRangeView.h"
 
 namespace kestrova {
@@ -56,7 +56,7 @@ TemperatureRangesCell::TemperatureRangesCell(const ArchiveCoder& coder) : Foreca
 QString TemperatureRangesCell::dayText(const std::optional<qint64>& dt) {
     const Calendar calendar = Calendar::current();
     const Date day{double(dt.value_or(0))};
-    if (calendar.startOfDay(day) == calendar.startOfDay(ScreenClock::now())) return L("Today");
+    if (calendar.startOfDay(day) == calendar.startOfDay(Clock::now())) return L("Today");
     if (!dt) return QStringLiteral("—");
     return weekdayName(*dt);
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "Data/PlaceTimeZone.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Fonts.h"
@@ -10,7 +11,6 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Screens/Common/DisplayHelpers.h"
-#include "Screens/Common/ScreenClock.h"
 #include "Screens/Forecast/Cells/CellText.h"
 #include "Screens/Forecast/Cells/PrayerTimeColors.h"
 
@@ -40,10 +40,6 @@ void fitToWidth(Label* label, qreal minimumScale) {
 }  // namespace
 
 TimeCollectionViewCell::TimeCollectionViewCell(QWidget* parent) : CollectionViewCell(parent) {}
-
-void TimeCollectionViewCell::setClockForTesting(std::function<Date()> source) {
-    ScreenClock::setForTesting(std::move(source));
-}
 
 bool TimeCollectionViewCell::showsPassed(const TimeCollectionCellPresentation& record, Date now) {
     // The time is the place's clock: passed or upcoming there, not on the device.
@@ -79,7 +75,7 @@ void TimeCollectionViewCell::configure() {
             textLbl->setText(record.prayTime.value_or(QString()));
         }
         if (timeLbl) timeLbl->setText(record.time ? shownPrayerTime(*record.time) : QString());
-        if (showsPassed(record, ScreenClock::now())) color = prayerPassedColor();
+        if (showsPassed(record, Clock::now())) color = prayerPassedColor();
     } else {
         if (textLbl) textLbl->setText(leftToRightRun(roundedText(*record.temp) + QStringLiteral("°")));
         const bool text = record.weatherText.has_value();

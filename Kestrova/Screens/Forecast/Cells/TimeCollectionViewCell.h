@@ -37,12 +37,9 @@ public:
     void configure();
 
     // Whether the item shows its time as passed at the moment: a prayer item (also an hour
-    // without a temperature) whose time has passed in its zone. What configure() colours by.
+    // without a temperature) whose time has passed in its zone. What configure() colours by,
+    // at Clock::now().
     static bool showsPassed(const TimeCollectionCellPresentation& record, Date now);
-
-    // The moment the passed/upcoming colours are decided at: the screen's clock, which this
-    // sets (an empty function restores the system clock).
-    static void setClockForTesting(std::function<Date()> clock);
 };
 
 }  // namespace kestrova

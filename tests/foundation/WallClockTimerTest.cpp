@@ -1,11 +1,12 @@
-// The agent's one timer: it fires at a moment of the wall clock, once, and not after stop().
+// The wall-clock timer: it fires at a moment of the clock, once, and not after stop().
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Platform/Notifications/WallClockTimer.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/WallClockTimer.h"
 #include "Waits.h"
 
 using namespace kestrova;
@@ -55,6 +56,33 @@ TEST(WallClockTimer, AMomentAlreadyPastFiresAtOnceAndStopDisarms) {
     timer.startAt(now() + 0.1);
     ASSERT_TRUE(spy.wait(kestrova::testing::waitCap));
     EXPECT_EQ(spy.count(), 2);
+}
+
+// The moment is one of the application's clock: a test that moves that clock moves the
+// timer's idea of now with it.
+TEST(WallClockTimer, FiresWhenTheClockIsMovedPastTheMoment) {
+    const double start = 1718098860;  // a fixed moment, far from the system's clock
+    Clock::setForTesting(Date{start});
+    WallClockTimer timer, stopped;
+    QSignalSpy spy(&timer, &WallClockTimer::timeout);
+    QSignalSpy stoppedSpy(&stopped, &WallClockTimer::timeout);
+    timer.startAt(start + 3600);
+    stopped.startAt(start + 3600);
+    stopped.stop();
+
+    Clock::setForTesting(Date{start + 3599});
+    waitPast(Clock::now().timeIntervalSince1970);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(timer.isActive());
+
+    Clock::setForTesting(Date{start + 3600.5});
+    ASSERT_TRUE(spy.count() > 0 || spy.wait(kestrova::testing::waitCap));
+    EXPECT_FALSE(timer.isActive());
+    Clock::setForTesting(Date{start + 7200});
+    waitPast(Clock::now().timeIntervalSince1970);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(stoppedSpy.count(), 0);
+    Clock::resetForTesting();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "Platform/Notifications/WallClockTimer.h"
+#include "Platform/Foundation/WallClockTimer.h"
 
-#include <QDateTime>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,8 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
+
+#include "Platform/Foundation/Clock.h"
 
 namespace kestrova {
 
@@ -23,6 +24,10 @@ WallClockTimer::WallClockTimer(QObject* parent) : QObject(parent) {
     fallback.setSingleShot(true);
     fallback.setTimerType(Qt::PreciseTimer);
     connect(&fallback, &QTimer::timeout, this, &WallClockTimer::fired);
+    // A clock moved by a test: the moment is that far away now, or already passed.
+    connect(&Clock::shared(), &Clock::moved, this, [this] {
+        if (active) arm();
+    });
 #ifdef __linux__
     fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd >= 0) {
@@ -45,10 +50,16 @@ WallClockTimer::~WallClockTimer() {
 }
 
 void WallClockTimer::startAt(double instant) {
-    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-    if (!std::isfinite(instant)) instant = now;
-    instant = std::clamp(instant, now, now + maxWaitSeconds);
+    target = std::isfinite(instant) ? instant : Clock::now().timeIntervalSince1970;
     active = true;
+    arm();
+}
+
+void WallClockTimer::arm() {
+    const double now = Clock::now().timeIntervalSince1970;
+    const double wait = std::clamp(target - now, 0.0, maxWaitSeconds);
+    // The moment on the system's clock, which the kernel counts; the same outside tests.
+    const double instant = now + wait + Clock::systemLead();
 #ifdef __linux__
     if (fd >= 0) {
         itimerspec due{};
@@ -63,7 +74,7 @@ void WallClockTimer::startAt(double instant) {
         if (timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr) == 0) return;
     }
 #endif
-    fallback.start(int(std::ceil((instant - now) * 1000)));
+    fallback.start(int(std::ceil(wait * 1000)));
 }
 
 void WallClockTimer::stop() {

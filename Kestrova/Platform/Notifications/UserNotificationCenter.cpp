@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Notifications/Logging.h"
 #include "Platform/Notifications/ReminderAgent.h"
@@ -83,7 +84,7 @@ UserNotificationCenter& UserNotificationCenter::current() {
     if (testCenter) return *testCenter;
     static UserNotificationCenter* center = [] {
         auto* c = new UserNotificationCenter(
-            ReminderStore::defaultPath(), [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; },
+            ReminderStore::defaultPath(), [] { return kestrova::Clock::now().timeIntervalSince1970; },
             std::make_unique<DesktopNotifier>());
         // Only the application's own window (not a test program) takes part in the hand-over
         // to the reminder agent.

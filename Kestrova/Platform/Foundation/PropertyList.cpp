@@ -150,31 +150,29 @@ bool startsWith(const char* p, const char* end, const char* text) {
     return size_t(end - p) >= length && std::memcmp(p, text, length) == 0;
 }
 
-// The first of the characters at or after p, skipping what lies between double quotes, or
-// nothing (as libplist's XML reader looks for the end of a tag or a declaration).
-const char* findOutsideQuotes(const char* p, const char* end, const char* wanted) {
-    for (; p < end; ++p) {
-        if (*p == '"') {
-            p = static_cast<const char*>(std::memchr(p + 1, '"', size_t(end - p - 1)));
-            if (!p) return nullptr;
-            continue;
-        }
-        if (std::strchr(wanted, *p)) return p;
-    }
-    return nullptr;
-}
-
-// The first text at or after p (skipping double-quoted parts when asked), or nothing.
-const char* findText(const char* p, const char* end, const char* text, bool skipQuotes) {
+// The first place at or after p where match holds, skipping what lies between double quotes
+// when asked (as libplist's XML reader looks for the end of a tag or a declaration), or nothing.
+template <typename Match>
+const char* scan(const char* p, const char* end, bool skipQuotes, Match match) {
     for (; p < end; ++p) {
         if (skipQuotes && *p == '"') {
             p = static_cast<const char*>(std::memchr(p + 1, '"', size_t(end - p - 1)));
             if (!p) return nullptr;
             continue;
         }
-        if (startsWith(p, end, text)) return p;
+        if (match(p)) return p;
     }
     return nullptr;
+}
+
+// The first of the characters at or after p, outside double quotes, or nothing.
+const char* findOutsideQuotes(const char* p, const char* end, const char* wanted) {
+    return scan(p, end, true, [wanted](const char* q) { return std::strchr(wanted, *q) != nullptr; });
+}
+
+// The first text at or after p (skipping double-quoted parts when asked), or nothing.
+const char* findText(const char* p, const char* end, const char* text, bool skipQuotes) {
+    return scan(p, end, skipQuotes, [end, text](const char* q) { return startsWith(q, end, text); });
 }
 
 // libplist's XML reader keeps its open arrays and dictionaries on a list, but frees what it read

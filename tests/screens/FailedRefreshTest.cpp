@@ -277,7 +277,9 @@ class FailedRefreshOnScreen : public FailedRefreshTest,
 // Both failure roads, in both languages at a phone's and a desktop's width, written to
 // KESTROVA_RENDER_DIR when it is set, to look at.
 TEST_P(FailedRefreshOnScreen, BothRoadsPaintFinishedRows) {
-    const auto [language, width] = GetParam();
+    // Plain names, not a structured binding: the lambda below captures them.
+    const char* const language = std::get<0>(GetParam());
+    const int width = std::get<1>(GetParam());
     UserDefaults::standard().setObject(QVariantList{QString::fromLatin1(language)}, "AppleLanguages");
     Localization::reload();
     MainViewController* screen = launched();

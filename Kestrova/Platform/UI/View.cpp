@@ -196,7 +196,11 @@ View::View(QWidget* parent) : QWidget(parent) {}
 
 View::View(const QRectF& frame, QWidget* parent) : QWidget(parent) { setFrame(frame); }
 
-View::~View() = default;
+View::~View() {
+    // Before QWidget's destructor: deleting the children moves the focus, and the trap would
+    // then be called on a view that is no longer one.
+    if (focusTrap) disconnect(focusTrap);
+}
 
 QRectF View::frame() const { return QRectF(geometry()); }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -82,6 +84,17 @@ RegularFile::Result RegularFile::read(const QString& path, qint64 maxBytes) {
     }
     ::close(fd);
     return result;
+}
+
+QString RegularFile::moveAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
+    // rename(2) and not QFile::rename, which may copy the contents when renaming fails: endless
+    // from /dev/zero, waiting for a writer on a FIFO.
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) return {};
+    return aside;
 }
 
 }  // namespace kestrova

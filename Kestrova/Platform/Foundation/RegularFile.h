@@ -28,6 +28,12 @@ public:
     };
 
     static Result read(const QString& path, qint64 maxBytes);
+
+    // Moves an unreadable store out of the way under a name of its own ("<path>.corrupt-<UTC
+    // time>", numbered when taken), so that it is kept and never written over. The name itself is
+    // moved: a symbolic link, not what it leads to; a FIFO or a device stays the same node. The
+    // new name, or empty when it could not be moved.
+    static QString moveAside(const QString& path);
 };
 
 }  // namespace kestrova

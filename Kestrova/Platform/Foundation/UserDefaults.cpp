@@ -18,6 +18,7 @@
 #include "Platform/Foundation/DurableFile.h"
 #include "Platform/Foundation/Logging.h"
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/RegularFile.h"
 
 namespace kestrova {
 
@@ -77,14 +78,8 @@ void UserDefaults::Impl::load() {
     // Keep the unreadable file for inspection and start empty, rather than overwrite it. What
     // is moved is the name itself: a symbolic link is moved, not what it leads to, and a FIFO
     // or a device stays the same node under its new name, so nothing in it is lost.
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
-        aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
-    // rename(2) and not QFile::rename, which may copy the contents when renaming fails: endless
-    // from /dev/zero, waiting for a writer on a FIFO.
-    const bool moved =
-        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+    const QString aside = RegularFile::moveAside(path);
+    const bool moved = !aside.isEmpty();
     qCWarning(lcPlatform).noquote() << "UserDefaults: unreadable store" << path << "-" << file.reason
                                     << (moved ? QStringLiteral("- moved aside to %1").arg(aside)
                                               : QStringLiteral("- could not be moved aside"));

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "Platform/Foundation/DurableFile.h"
+#include "Platform/Foundation/RegularFile.h"
 #include "Platform/Notifications/Logging.h"
 
 namespace kestrova {
@@ -97,33 +98,20 @@ enum class FileRead { Missing, Read, CannotRead, NotAStore };
 // the open descriptor, a FIFO cannot hold the thread, and a device is refused before it is
 // opened at all. A symbolic link to a regular file is read through.
 FileRead readStoreFile(const QString& path, QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) return errno == ENOENT ? FileRead::Missing : FileRead::CannotRead;
-    if (!S_ISREG(st.st_mode)) return FileRead::NotAStore;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::CannotRead;
-    FileRead result = FileRead::Read;
-    if (::fstat(fd, &st) != 0) {
-        result = FileRead::CannotRead;
-    } else if (!S_ISREG(st.st_mode) || st.st_size > kMaxStoreBytes) {
-        result = FileRead::NotAStore;
-    } else {
-        // The file is replaced by renaming, never rewritten in place, so the open file keeps
-        // its size; reading that much (not the limit, which would be allocated) is all of it.
-        bytes.resize(qsizetype(st.st_size));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) result = FileRead::CannotRead;
-            if (n <= 0) break;
-            done += n;
-        }
-        bytes.truncate(done);
+    RegularFile::Result file = RegularFile::read(path, kMaxStoreBytes);
+    switch (file.status) {
+    case RegularFile::Status::Read:
+        bytes = std::move(file.bytes);
+        return FileRead::Read;
+    case RegularFile::Status::Missing:
+        return FileRead::Missing;
+    case RegularFile::Status::NotRegular:
+    case RegularFile::Status::TooLarge:
+        return FileRead::NotAStore;
+    case RegularFile::Status::Failed:
+        break;
     }
-    ::close(fd);
-    return result;
+    return FileRead::CannotRead;
 }
 
 NotificationRequest requestFromJson(const QJsonObject& o) {
@@ -239,12 +227,8 @@ bool ReminderStore::readUnlocked(Contents& contents, bool mayMoveAside) const {
 }
 
 bool ReminderStore::moveAside() const {
-    // Each unreadable file keeps a name of its own, so a second one never replaces the first.
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(path, aside)) {
+    const QString aside = RegularFile::moveAside(path);
+    if (aside.isEmpty()) {
         qCWarning(lcNotifications) << "reminders: unreadable store could not be moved aside" << path;
         return false;
     }

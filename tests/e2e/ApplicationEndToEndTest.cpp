@@ -69,14 +69,22 @@ protected:
         uitest::flushLayout();
         return screen->tableView->cellForRowAt(IndexPath::forRow(row));
     }
+    // The cell of the row of that kind. Scrolling lets queued answers in, which may rebuild the
+    // rows under it (the air-quality row arrives after the others): the row is looked up again
+    // until it stays where it was scrolled to.
     template <class Cell>
     Cell* showRow(MainViewController* screen, const QString& identifier) {
-        const int row = rowOf(screen, identifier);
-        return row < 0 ? nullptr : qobject_cast<Cell*>(showRow(screen, row));
+        for (int round = 0; round < 5; ++round) {
+            const int row = rowOf(screen, identifier);
+            if (row < 0) return nullptr;
+            TableViewCell* cell = showRow(screen, row);
+            if (rowOf(screen, identifier) == row) return qobject_cast<Cell*>(cell);
+        }
+        return nullptr;
     }
     // Whether the header card shows the text in one of its labels.
     bool headerShows(MainViewController* screen, const QString& text) {
-        TableViewCell* cell = showRow(screen, rowOf(screen, "WeatherCell"));
+        TableViewCell* cell = showRow<TableViewCell>(screen, "WeatherCell");
         if (!cell) return false;
         for (const Label* label : cell->findChildren<Label*>())
             if (!label->isHidden() && label->text().contains(text)) return true;
@@ -177,7 +185,9 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     tapItem(strip, 2);
     EXPECT_EQ(screen->selectedCityName, QString("Cairo"));
     EXPECT_EQ(UserDefaults::standard().dictionary("LastChoosenCity"), city("Cairo", 30.0444, 31.2357));
-    ASSERT_TRUE(waitUntil([&] { return refreshed(screen) && headerShows(screen, "Cairo"); }));
+    // The header is looked at first: showing it lets the answers in, and the rows are then
+    // judged as they are after them.
+    ASSERT_TRUE(waitUntil([&] { return headerShows(screen, "Cairo") && refreshed(screen); }));
 
     // A city deleted with a held press: gone from the strip and from the store.
     strip = showRow<CitiesTableViewCell>(screen, "CitiesCell");
@@ -237,9 +247,7 @@ TEST_F(EndToEndTest, AWholeSessionFromTheFirstFixToTheDaySheet) {
     EXPECT_TRUE(headerShows(screen, "Riyadh"));
 
     // A tapped day in the ranges card opens the sheet with that day's sections.
-    const int ranges = rowOf(screen, "TemperatureRangesCell");
-    ASSERT_GE(ranges, 0);
-    TableViewCell* card = showRow(screen, ranges);
+    TableViewCell* card = showRow<TableViewCell>(screen, "TemperatureRangesCell");
     ASSERT_NE(card, nullptr);
     View* dayRow = nullptr;
     for (View* v : card->findChildren<View*>())
